@@ -1,0 +1,20 @@
+// Independent barcode readers and zint's own command line, run as external programs by the tests.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace Testing
+{
+
+/// Texts that zbarimg decodes from the image (raw bytes, one entry per symbol).
+QStringList zbarDecode(const QImage& image);
+/// Texts that ZXingReader decodes from the image; `format` narrows the search (for example "DataMatrix").
+QStringList zxingDecode(const QImage& image, const QString& format = {}, bool pure = false);
+/// zint's module rows for the data ("zint --dump"), one string of '0' and '1' per row.
+QStringList zintDump(int symbology, const QByteArray& data, const QStringList& extraArgs = {});
+/// A scratch folder for the whole test run.
+QString scratchDir();
+
+} // namespace Testing
