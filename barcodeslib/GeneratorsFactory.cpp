@@ -1,6 +1,11 @@
 #include "barcodeslib/GeneratorsFactory.h"
 
+#include "barcodeslib/gs1/DataBarExpandedGenerator.h"
+#include "barcodeslib/gs1/DataBarExpandedStackedGenerator.h"
+#include "barcodeslib/gs1/GS1_128Generator.h"
+#include "barcodeslib/gs1/GS1_DataMatrixGenerator.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
+#include "barcodeslib/twod/DataMatrixGenerator.h"
 
 #include <algorithm>
 
@@ -10,8 +15,7 @@ namespace BarcodesLib
 namespace
 {
 
-template <typename T>
-Generator make()
+template <typename T> Generator make()
 {
     return Generator{T::id(), T::name(), []() -> std::shared_ptr<IGenerator> { return std::make_shared<T>(); }};
 }
@@ -22,7 +26,12 @@ GeneratorsFactory::GeneratorsFactory()
 {
     // Registration order; the ids are the "symbology" values of saved barcodes and never change.
     m_generators = {
-        make<QRGenerator>(), // 13
+        make<GS1_128Generator>(),                // 10
+        make<GS1_DataMatrixGenerator>(),         // 11
+        make<QRGenerator>(),                     // 13
+        make<DataMatrixGenerator>(),             // 17
+        make<DataBarExpandedGenerator>(),        // 28
+        make<DataBarExpandedStackedGenerator>(), // 29
     };
     std::sort(m_generators.begin(), m_generators.end());
 }

@@ -1,0 +1,68 @@
+#include "barcodeslib/gs1/GS1_128Generator.h"
+
+#include "barcodeslib/ModulePainter.h"
+#include "barcodeslib/ZintBridge.h"
+
+#include <zint.h>
+
+namespace BarcodesLib
+{
+
+namespace
+{
+
+// X-dimension 0.254 mm (10 mil) and a default bar height of 8 mm; the text at 7 pt.
+constexpr double X_DIMENSION = 0.254;
+constexpr double DEFAULT_BAR_HEIGHT = 8.0;
+constexpr double TEXT_SIZE = 7.0;
+
+} // namespace
+
+GS1_128Generator::GS1_128Generator() : BarHeight(X_DIMENSION, DEFAULT_BAR_HEIGHT)
+{
+    setDefaultTextSize(TEXT_SIZE);
+    setItems({{0, "01", "98898765432106"}});
+}
+
+BarcodeData GS1_128Generator::make()
+{
+    const std::string data = zintElementString();
+    std::lock_guard<std::mutex> guard(zintLock());
+    zint_symbol* symbol = ZBarcode_Create();
+    if (symbol)
+    {
+        symbol->symbology = BARCODE_GS1_128;
+        symbol->input_mode = UNICODE_MODE;
+        symbol->whitespace_width = 0;
+        symbol->border_width = 0;
+        symbol->output_options = 0;
+        symbol->option_1 = 0;
+        symbol->option_2 = 0;
+        symbol->option_3 = 0;
+        symbol->show_hrt = 0;
+    }
+    return encodeWithZint(symbol, data);
+}
+
+int GS1_128Generator::encodeStatus()
+{
+    return make().zintCode;
+}
+
+Size GS1_128Generator::size(ITextMeasurement* measurement)
+{
+    const BarcodeData data = make();
+    const Size bars{data.width * xDimension(), effectiveBarHeight()};
+    return simpleTextWithMarksSize(bars, measurement, lightMarginIndicator());
+}
+
+void GS1_128Generator::draw(ICanvas* canvas, ITextMeasurement* measurement, const Point& origin)
+{
+    const BarcodeData data = make();
+    const Size bars{data.width * xDimension(), effectiveBarHeight()};
+    const Point corner = drawSimpleTextWithMarks(canvas, bars, measurement, origin, lightMarginIndicator());
+    ModulePainter painter(canvas, xDimension());
+    painter.paintBitRows(data.bits, corner.x, corner.y, {effectiveBarHeight()}, widthAdjustment());
+}
+
+} // namespace BarcodesLib
