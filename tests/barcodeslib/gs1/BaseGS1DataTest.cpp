@@ -5,6 +5,7 @@
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <zint.h>
 
 using namespace BarcodesLib;
@@ -127,4 +128,51 @@ TEST(BaseGS1Data, ZintGS1ChecksReportInvalidDataFormat)
             generator->draw(&canvas, &measurement, {0, 0});
             EXPECT_GT(canvas.rects.size(), 10u);
         }
+}
+
+namespace
+{
+
+std::vector<Testing::RecordedRect> drawn(const std::string& id)
+{
+    GeneratorsFactory factory;
+    auto generator = factory.create(id);
+    Testing::FixedTextMeasurement measurement;
+    Testing::RecordingCanvas canvas;
+    generator->draw(&canvas, &measurement, {0, 0});
+    return canvas.rects;
+}
+
+bool sameRects(const std::vector<Testing::RecordedRect>& a, const std::vector<Testing::RecordedRect>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!Testing::nearlyEqual(a[i], b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Every encoding takes the process-wide zint lock, so eight threads drawing at once get what one thread gets.
+TEST(BaseGS1Data, SameOutputFromEightThreads)
+{
+    for (const char* id : {"gs1-128", "gs1-datamatrix", "databar-expanded", "databar-expanded-stacked"})
+    {
+        SCOPED_TRACE(id);
+        const auto expected = drawn(id);
+        ASSERT_FALSE(expected.empty());
+        std::vector<std::vector<Testing::RecordedRect>> results(8);
+        std::vector<std::thread> threads;
+        for (auto& result : results)
+            threads.emplace_back([&result, id] {
+                for (int i = 0; i < 5; ++i)
+                    result = drawn(id);
+            });
+        for (auto& t : threads)
+            t.join();
+        for (const auto& result : results)
+            EXPECT_TRUE(sameRects(result, expected));
+    }
 }

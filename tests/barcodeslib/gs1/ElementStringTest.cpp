@@ -3,6 +3,7 @@
 #include "barcodeslib/Types.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <stdexcept>
 
 using namespace BarcodesLib;
@@ -216,4 +217,42 @@ TEST(ElementString, ParserMessages)
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
+}
+
+// Random texts from a small alphabet of digits, letters and punctuation: the parser either throws one of its
+// runtime errors or returns items whose AIs and data put together give back the text, each item passing its check.
+TEST(ElementString, ParserRoundTripsOrThrows)
+{
+    const std::string alphabet = "0123456789012345678901234567890123456789AZaz(-";
+    std::mt19937 random(20240131);
+    int parsed = 0;
+    for (int n = 0; n < 20000; ++n)
+    {
+        std::string text;
+        const int length = 2 + static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        if (text.front() == '(')
+            continue;
+        try
+        {
+            const auto items = parseElementString(text);
+            std::string joined;
+            for (const auto& item : items)
+            {
+                joined += item.appid + item.data;
+                EXPECT_EQ(item.error, 0);
+                if (!item.data.empty())
+                {
+                    EXPECT_EQ(gs1ItemError(item.appid, item.data), NoError) << text;
+                }
+            }
+            EXPECT_EQ(joined, text);
+            ++parsed;
+        }
+        catch (const std::runtime_error&)
+        {
+        }
+    }
+    EXPECT_GT(parsed, 100);
 }

@@ -139,6 +139,11 @@ TEST(GS1_128Generator, ItemsAndStatus)
         g.setItems(c.items);
         EXPECT_EQ(g.validate(), c.status);
         EXPECT_EQ(g.elementStringText(), c.text);
+        // zint gets the same items in brackets.
+        std::string zintText = c.text;
+        for (auto& ch : zintText)
+            ch = ch == '(' ? '[' : ch == ')' ? ']' : ch;
+        EXPECT_EQ(g.zintElementString(), zintText);
         Testing::FixedTextMeasurement m;
         Testing::RecordingCanvas canvas;
         g.draw(&canvas, &m, {0, 0});
