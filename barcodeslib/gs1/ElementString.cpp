@@ -4,6 +4,8 @@
 #include "barcodeslib/Types.h"
 #include "barcodeslib/ZintBridge.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace BarcodesLib
