@@ -1,5 +1,16 @@
 #include "barcodeslib/GeneratorsFactory.h"
 
+#include "barcodeslib/databar/DataBarLimitedGenerator.h"
+#include "barcodeslib/databar/DataBarOmniGenerator.h"
+#include "barcodeslib/databar/DataBarOmniStackedGenerator.h"
+#include "barcodeslib/databar/DataBarStackedGenerator.h"
+#include "barcodeslib/databar/DataBarTruncatedGenerator.h"
+#include "barcodeslib/postal/AustralianPostGenerator.h"
+#include "barcodeslib/postal/RM4SCCKlantIndexGenerator.h"
+#include "barcodeslib/postal/RM4SCCRoyalMailGenerator.h"
+#include "barcodeslib/postal/USPSOneCodeGenerator.h"
+#include "barcodeslib/postal/USPSPlanetGenerator.h"
+#include "barcodeslib/postal/USPSPostnetGenerator.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
 
 #include <algorithm>
@@ -23,6 +34,17 @@ GeneratorsFactory::GeneratorsFactory()
     // Registration order; the ids are the "symbology" values of saved barcodes and never change.
     m_generators = {
         make<QRGenerator>(), // 13
+        make<DataBarOmniGenerator>(),
+        make<DataBarOmniStackedGenerator>(),
+        make<DataBarTruncatedGenerator>(),
+        make<DataBarStackedGenerator>(),
+        make<DataBarLimitedGenerator>(),
+        make<USPSPostnetGenerator>(),
+        make<USPSPlanetGenerator>(),
+        make<USPSOneCodeGenerator>(),
+        make<RM4SCCRoyalMailGenerator>(),
+        make<RM4SCCKlantIndexGenerator>(),
+        make<AustralianPostGenerator>(),
     };
     std::sort(m_generators.begin(), m_generators.end());
 }
