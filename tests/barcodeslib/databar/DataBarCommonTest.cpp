@@ -279,6 +279,8 @@ TEST(DataBarCommon, DecodesWithIndependentReaders)
         const QImage image = Testing::renderWithMargins(g, 12);
         EXPECT_EQ(Testing::zbarDecode(image), QStringList{QString::fromStdString("01" + c.gtin)});
         if (c.reader == Reader::Both)
+        {
             EXPECT_EQ(Testing::zxingDecode(image, "DataBar", false), QStringList{QString::fromStdString(c.gtin)});
+        }
     }
 }
