@@ -23,7 +23,7 @@ std::string dataBarFixedText(const std::string& text, bool limited)
     if (digits.empty())
         return std::string(limited ? GTIN_LENGTH - 1 : GTIN_LENGTH, '0');
     digits.resize(GTIN_LENGTH, '0');
-    // DataBar Limited carries only GTINs whose indicator digit is 0 or 1 (ISO/IEC 24724 5.3).
+    // DataBar Limited carries only GTINs whose indicator digit is 0 or 1 (ISO/IEC 24724).
     if (limited && digits[0] != '0' && digits[0] != '1')
         digits[0] = '0';
     digits[GTIN_LENGTH - 1] = gs1CheckDigit(digits.substr(0, GTIN_LENGTH - 1));

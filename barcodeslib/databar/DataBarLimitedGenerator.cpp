@@ -6,7 +6,7 @@
 namespace BarcodesLib
 {
 
-// Default bar height 10 X (mm).
+// The default bar height, 10 X = 2.54 mm, is the least height of DataBar Limited (ISO/IEC 24724).
 DataBarLimitedGenerator::DataBarLimitedGenerator() : BarHeight(DATABAR_X_DIMENSION, 2.54)
 {
     setText("01234567890128");

@@ -6,7 +6,7 @@
 namespace BarcodesLib
 {
 
-// Default bar height 33 X (mm).
+// The default bar height, 33 X = 8.382 mm, is the least height for omnidirectional scanning (ISO/IEC 24724).
 DataBarOmniGenerator::DataBarOmniGenerator() : BarHeight(DATABAR_X_DIMENSION, 8.382)
 {
     setText("12345678901231");

@@ -6,7 +6,7 @@
 namespace BarcodesLib
 {
 
-// Default bar height 33 + 3 + 33 = 69 X (mm): two rows of 33 X and three separator rows (ISO/IEC 24724 5.3.2.2).
+// Default bar height 33 + 3 + 33 = 69 X (mm): two rows of 33 X and three separator rows (ISO/IEC 24724).
 DataBarOmniStackedGenerator::DataBarOmniStackedGenerator() : BarHeight(DATABAR_X_DIMENSION, 17.526)
 {
     setText("12345678901231");

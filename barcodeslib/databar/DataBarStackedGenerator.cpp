@@ -9,7 +9,7 @@ namespace BarcodesLib
 namespace
 {
 
-// Upper row 5 X, separator 1 X, lower row 7 X (ISO/IEC 24724 5.3.2.1), in millimetres at X = 0.254 mm.
+// Upper row 5 X, separator 1 X, lower row 7 X (ISO/IEC 24724), in millimetres at X = 0.254 mm.
 const std::vector<double> ROW_HEIGHTS = {1.27, 0.254, 1.778};
 constexpr double BAR_HEIGHT = 3.302;
 

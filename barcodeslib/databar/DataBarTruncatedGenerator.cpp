@@ -6,7 +6,7 @@
 namespace BarcodesLib
 {
 
-// Default bar height 13 X (mm).
+// The default bar height, 13 X = 3.302 mm, is the least height of DataBar Truncated (ISO/IEC 24724).
 DataBarTruncatedGenerator::DataBarTruncatedGenerator() : BarHeight(DATABAR_X_DIMENSION, 3.302)
 {
     setText("12345678901231");

@@ -165,7 +165,7 @@ TEST(DataBarCommon, DrawsTheFixedTextUnderTheBars)
     EXPECT_DOUBLE_EQ(canvas.texts[0].position.y, 8.382 + 1.0);
     EXPECT_EQ(canvas.texts[0].font.family, "Tessara_OCRB");
 
-    // 96 modules of 0.254 mm (ISO/IEC 24724 5.3.1), the bars 8.382 mm high, then 1 mm and the text.
+    // 96 modules of 0.254 mm (ISO/IEC 24724), the bars 8.382 mm high, then 1 mm and the text.
     const Size s = g->size(&measurement);
     EXPECT_NEAR(s.width, 96 * 0.254, 1e-9);
     EXPECT_NEAR(s.height, 8.382 + 1.0 + textHeight(8), 1e-9);
