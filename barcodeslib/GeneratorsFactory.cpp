@@ -4,6 +4,17 @@
 #include "barcodeslib/gs1/DataBarExpandedStackedGenerator.h"
 #include "barcodeslib/gs1/GS1_128Generator.h"
 #include "barcodeslib/gs1/GS1_DataMatrixGenerator.h"
+#include "barcodeslib/databar/DataBarLimitedGenerator.h"
+#include "barcodeslib/databar/DataBarOmniGenerator.h"
+#include "barcodeslib/databar/DataBarOmniStackedGenerator.h"
+#include "barcodeslib/databar/DataBarStackedGenerator.h"
+#include "barcodeslib/databar/DataBarTruncatedGenerator.h"
+#include "barcodeslib/postal/AustralianPostGenerator.h"
+#include "barcodeslib/postal/RM4SCCKlantIndexGenerator.h"
+#include "barcodeslib/postal/RM4SCCRoyalMailGenerator.h"
+#include "barcodeslib/postal/USPSOneCodeGenerator.h"
+#include "barcodeslib/postal/USPSPlanetGenerator.h"
+#include "barcodeslib/postal/USPSPostnetGenerator.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
 #include "barcodeslib/twod/DataMatrixGenerator.h"
 
@@ -32,6 +43,18 @@ GeneratorsFactory::GeneratorsFactory()
         make<DataMatrixGenerator>(),             // 17
         make<DataBarExpandedGenerator>(),        // 28
         make<DataBarExpandedStackedGenerator>(), // 29
+        make<QRGenerator>(), // 13
+        make<DataBarOmniGenerator>(),
+        make<DataBarOmniStackedGenerator>(),
+        make<DataBarTruncatedGenerator>(),
+        make<DataBarStackedGenerator>(),
+        make<DataBarLimitedGenerator>(),
+        make<USPSPostnetGenerator>(),
+        make<USPSPlanetGenerator>(),
+        make<USPSOneCodeGenerator>(),
+        make<RM4SCCRoyalMailGenerator>(),
+        make<RM4SCCKlantIndexGenerator>(),
+        make<AustralianPostGenerator>(),
     };
     std::sort(m_generators.begin(), m_generators.end());
 }

@@ -1,0 +1,32 @@
+// USPS Postnet: a ZIP, ZIP+4 or delivery point code of 5, 9 or 11 digits and a check digit, in full and half bars.
+#pragma once
+
+#include "barcodeslib/IGenerator.h"
+#include "barcodeslib/Mixins.h"
+
+namespace BarcodesLib
+{
+
+/// No human-readable text and no quiet zones.
+class USPSPostnetGenerator : public IGenerator, public MainText, public Generator1D, public BarHeight, public IFix
+{
+public:
+    USPSPostnetGenerator();
+    static const char* id() { return "postnet"; }
+    static const char* name() { return "USPS Postnet"; }
+
+    /// Bars and gaps by the effective bar height; needs no measurement.
+    Size size(ITextMeasurement* measurement) override;
+    void draw(ICanvas* canvas, ITextMeasurement* measurement, const Point& origin) override;
+    /// Checks the stored digits, then reports the encoding of the fixed text, so that valid always means drawn.
+    int validate() override;
+
+    /// The digits padded or cut to a valid count, ending in a correct check digit.
+    std::string fixedText() override;
+    void fix() override { setText(fixedText()); }
+
+private:
+    BarcodeData make();
+};
+
+} // namespace BarcodesLib
