@@ -1,5 +1,13 @@
 #include "barcodeslib/GeneratorsFactory.h"
 
+#include "barcodeslib/linear/BC412Generator.h"
+#include "barcodeslib/linear/CodabarGenerator.h"
+#include "barcodeslib/linear/Code128Generator.h"
+#include "barcodeslib/linear/Code39Generator.h"
+#include "barcodeslib/linear/Code93Generator.h"
+#include "barcodeslib/linear/ITF14Generator.h"
+#include "barcodeslib/linear/Interleaved2Of5Generator.h"
+#include "barcodeslib/linear/PharmacodeGenerator.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
 
 #include <algorithm>
@@ -10,8 +18,7 @@ namespace BarcodesLib
 namespace
 {
 
-template <typename T>
-Generator make()
+template <typename T> Generator make()
 {
     return Generator{T::id(), T::name(), []() -> std::shared_ptr<IGenerator> { return std::make_shared<T>(); }};
 }
@@ -22,7 +29,15 @@ GeneratorsFactory::GeneratorsFactory()
 {
     // Registration order; the ids are the "symbology" values of saved barcodes and never change.
     m_generators = {
-        make<QRGenerator>(), // 13
+        make<Code39Generator>(),          // 7
+        make<Code93Generator>(),          // 8
+        make<Code128Generator>(),         // 9
+        make<QRGenerator>(),              // 13
+        make<PharmacodeGenerator>(),      // 19
+        make<ITF14Generator>(),           // 20
+        make<CodabarGenerator>(),         // 21
+        make<Interleaved2Of5Generator>(), // 22
+        make<BC412Generator>(),           // 36
     };
     std::sort(m_generators.begin(), m_generators.end());
 }
