@@ -76,7 +76,11 @@ double ratioAt(const std::vector<double>& values, int index, int fallback)
 
 double twoWidthRowWidth(const std::vector<bool>& row, int skip, double narrowWidth, double wideWidth)
 {
-    const int n = static_cast<int>(row.size());
+    // zint 2.11 ends a Codabar row with the light intercharacter gap of its last character, which belongs to no
+    // element of the symbol.
+    int n = static_cast<int>(row.size());
+    while (n > 0 && !row[n - 1])
+        --n;
     double width = 0;
     int i = 0;
     while (i < n - skip)
@@ -87,7 +91,7 @@ double twoWidthRowWidth(const std::vector<bool>& row, int skip, double narrowWid
         width += wide ? wideWidth : narrowWidth;
         i += wide ? skip + 1 : 1;
     }
-    // Modules after the last whole element (at most the closing bar) count narrow.
+    // Modules after the last whole element (the closing narrow space and bar) count narrow.
     width += (n - i > 0 ? n - i : 0) * narrowWidth;
     return width;
 }

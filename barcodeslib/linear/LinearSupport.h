@@ -42,7 +42,8 @@ std::string ratioListText(const std::vector<double>& values);
 double ratioAt(const std::vector<double>& values, int index, int fallback);
 
 /// Width in mm of a row whose narrow elements are one module and wide elements skip + 1 modules, drawn with the
-/// given narrow and wide widths: the measure ModulePainter::paintTwoWidthRow draws. An empty row measures 0.
+/// given narrow and wide widths: the measure ModulePainter::paintTwoWidthRow draws. Light modules after the last
+/// bar do not count; an empty row measures 0.
 double twoWidthRowWidth(const std::vector<bool>& row, int skip, double narrowWidth, double wideWidth);
 
 } // namespace BarcodesLib
