@@ -71,7 +71,9 @@ double ratioAt(const std::vector<double>& values, int index, int fallback)
 {
     if (index >= 0 && index < static_cast<int>(values.size()))
         return values[index];
-    return values.at(fallback);
+    if (fallback >= 0 && fallback < static_cast<int>(values.size()))
+        return values[fallback];
+    return 1.0;
 }
 
 double twoWidthRowWidth(const std::vector<bool>& row, int skip, double narrowWidth, double wideWidth)

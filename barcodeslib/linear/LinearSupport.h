@@ -38,7 +38,7 @@ struct RatioRange
 std::vector<double> ratioValues(const std::vector<RatioRange>& ranges);
 /// The ratios as "2.25,2.30,...", two decimals, '.' whatever the process locale.
 std::string ratioListText(const std::vector<double>& values);
-/// values[index], or values[fallback] for an index outside the list.
+/// values[index], or values[fallback] for an index outside the list (1, plain narrow, if that is outside too).
 double ratioAt(const std::vector<double>& values, int index, int fallback);
 
 /// Width in mm of a row whose narrow elements are one module and wide elements skip + 1 modules, drawn with the
