@@ -15,6 +15,14 @@
 #include "barcodeslib/postal/USPSOneCodeGenerator.h"
 #include "barcodeslib/postal/USPSPlanetGenerator.h"
 #include "barcodeslib/postal/USPSPostnetGenerator.h"
+#include "barcodeslib/linear/BC412Generator.h"
+#include "barcodeslib/linear/CodabarGenerator.h"
+#include "barcodeslib/linear/Code128Generator.h"
+#include "barcodeslib/linear/Code39Generator.h"
+#include "barcodeslib/linear/Code93Generator.h"
+#include "barcodeslib/linear/ITF14Generator.h"
+#include "barcodeslib/linear/Interleaved2Of5Generator.h"
+#include "barcodeslib/linear/PharmacodeGenerator.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
 #include "barcodeslib/twod/DataMatrixGenerator.h"
 
@@ -55,6 +63,15 @@ GeneratorsFactory::GeneratorsFactory()
         make<RM4SCCRoyalMailGenerator>(),
         make<RM4SCCKlantIndexGenerator>(),
         make<AustralianPostGenerator>(),
+        make<Code39Generator>(),          // 7
+        make<Code93Generator>(),          // 8
+        make<Code128Generator>(),         // 9
+        make<QRGenerator>(),              // 13
+        make<PharmacodeGenerator>(),      // 19
+        make<ITF14Generator>(),           // 20
+        make<CodabarGenerator>(),         // 21
+        make<Interleaved2Of5Generator>(), // 22
+        make<BC412Generator>(),           // 36
     };
     std::sort(m_generators.begin(), m_generators.end());
 }
