@@ -1,5 +1,11 @@
 #include "barcodeslib/GeneratorsFactory.h"
 
+#include "barcodeslib/ean/EAN13Generator.h"
+#include "barcodeslib/ean/EAN8Generator.h"
+#include "barcodeslib/ean/ISBN13Generator.h"
+#include "barcodeslib/ean/UPCAGenerator.h"
+#include "barcodeslib/ean/UPCANDCGenerator.h"
+#include "barcodeslib/ean/UPCEGenerator.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
 
 #include <algorithm>
@@ -10,8 +16,7 @@ namespace BarcodesLib
 namespace
 {
 
-template <typename T>
-Generator make()
+template <typename T> Generator make()
 {
     return Generator{T::id(), T::name(), []() -> std::shared_ptr<IGenerator> { return std::make_shared<T>(); }};
 }
@@ -22,7 +27,13 @@ GeneratorsFactory::GeneratorsFactory()
 {
     // Registration order; the ids are the "symbology" values of saved barcodes and never change.
     m_generators = {
-        make<QRGenerator>(), // 13
+        make<EAN8Generator>(),    // 1
+        make<EAN13Generator>(),   // 2
+        make<ISBN13Generator>(),  // 3
+        make<UPCAGenerator>(),    // 4
+        make<UPCANDCGenerator>(), // 5
+        make<UPCEGenerator>(),    // 6
+        make<QRGenerator>(),      // 13
     };
     std::sort(m_generators.begin(), m_generators.end());
 }
