@@ -20,9 +20,8 @@ struct PriceTypeRow
 };
 
 // The currency digit that starts a book's five-digit add-on (the Bookland EAN-5 convention: 0 and 1 pound
-// sterling, 3 Australian, 4 New Zealand, 5 US and 6 Canadian dollars) and the highest price that four digits
-// of cents can hold (the US range goes up to 499.99 because a USA add-on keeps its leading 5 and spends four
-// digits on the price up to 99.99; higher US prices are written "59999").
+// sterling, 3 Australian, 4 New Zealand, 5 US and 6 Canadian dollars) and the highest price each accepts. Four
+// digits of cents hold 99.99; US prices up to 499.99 are accepted and those above 99.99 share the add-on 59999.
 constexpr std::array<PriceTypeRow, 8> PRICE_TYPES = {{
     {"None", '\0', 0},
     {"USA", '5', 499.99},

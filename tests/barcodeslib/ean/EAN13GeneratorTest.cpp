@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 #include <zint.h>
 
 using namespace BarcodesLib;
@@ -356,4 +357,37 @@ TEST(EAN13Generator, DecodesWithAddons)
         g->setLightMarginIndicator(true);
         EXPECT_TRUE(Testing::readsAs(g, c.main, c.addonRead)) << "text hidden, mark on";
     }
+}
+
+TEST(EAN13Generator, SameDrawingFromEightThreads)
+{
+    auto drawOnce = [] {
+        EAN13Generator g;
+        RecordingCanvas canvas;
+        ProbeMeasurement m;
+        g.draw(&canvas, &m, {0, 0});
+        return canvas.rects;
+    };
+    const auto expected = drawOnce();
+    std::vector<std::vector<Testing::RecordedRect>> results(8);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&result, &drawOnce] { result = drawOnce(); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& result : results)
+    {
+        ASSERT_EQ(result.size(), expected.size());
+        for (std::size_t i = 0; i < result.size(); ++i)
+            EXPECT_TRUE(Testing::nearlyEqual(result[i], expected[i]));
+    }
+}
+
+TEST(EAN13Generator, SizeWithoutMeasurement)
+{
+    // Without a measurement the digits take no height: the symbol is its bars and add-on.
+    EAN13Generator g;
+    const Size s = g.size(nullptr);
+    EXPECT_NEAR(s.width, (9 + 95 + 7 + 47) * X, 1e-9);
+    EXPECT_NEAR(s.height, G, 1e-9);
 }

@@ -56,7 +56,9 @@ TEST(IsbnPriceAddon, ParsePrice)
         const auto value = parsePrice(c.text);
         ASSERT_EQ(value.has_value(), c.ok);
         if (c.ok)
+        {
             EXPECT_DOUBLE_EQ(*value, c.value);
+        }
     }
 }
 
