@@ -16,7 +16,8 @@ namespace BarcodesLib
 namespace
 {
 
-template <typename T> Generator make()
+template <typename T>
+Generator make()
 {
     return Generator{T::id(), T::name(), []() -> std::shared_ptr<IGenerator> { return std::make_shared<T>(); }};
 }
@@ -27,13 +28,13 @@ GeneratorsFactory::GeneratorsFactory()
 {
     // Registration order; the ids are the "symbology" values of saved barcodes and never change.
     m_generators = {
-        make<EAN8Generator>(),    // 1
-        make<EAN13Generator>(),   // 2
-        make<ISBN13Generator>(),  // 3
-        make<UPCAGenerator>(),    // 4
+        make<EAN8Generator>(), // 1
+        make<EAN13Generator>(), // 2
+        make<ISBN13Generator>(), // 3
+        make<UPCAGenerator>(), // 4
         make<UPCANDCGenerator>(), // 5
-        make<UPCEGenerator>(),    // 6
-        make<QRGenerator>(),      // 13
+        make<UPCEGenerator>(), // 6
+        make<QRGenerator>(), // 13
     };
     std::sort(m_generators.begin(), m_generators.end());
 }
