@@ -23,6 +23,12 @@
 #include "barcodeslib/linear/ITF14Generator.h"
 #include "barcodeslib/linear/Interleaved2Of5Generator.h"
 #include "barcodeslib/linear/PharmacodeGenerator.h"
+#include "barcodeslib/ean/EAN13Generator.h"
+#include "barcodeslib/ean/EAN8Generator.h"
+#include "barcodeslib/ean/ISBN13Generator.h"
+#include "barcodeslib/ean/UPCAGenerator.h"
+#include "barcodeslib/ean/UPCANDCGenerator.h"
+#include "barcodeslib/ean/UPCEGenerator.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
 #include "barcodeslib/twod/DataMatrixGenerator.h"
 
@@ -51,6 +57,12 @@ GeneratorsFactory::GeneratorsFactory()
         make<DataMatrixGenerator>(),             // 17
         make<DataBarExpandedGenerator>(),        // 28
         make<DataBarExpandedStackedGenerator>(), // 29
+        make<EAN8Generator>(), // 1
+        make<EAN13Generator>(), // 2
+        make<ISBN13Generator>(), // 3
+        make<UPCAGenerator>(), // 4
+        make<UPCANDCGenerator>(), // 5
+        make<UPCEGenerator>(), // 6
         make<QRGenerator>(), // 13
         make<DataBarOmniGenerator>(),
         make<DataBarOmniStackedGenerator>(),

@@ -39,11 +39,11 @@ QString scratchDir()
     return dir.path();
 }
 
-QStringList zbarDecode(const QImage& image)
+QStringList zbarDecode(const QImage& image, const QStringList& extraArgs)
 {
     const QString path = saveTemp(image);
     // -Sbinary keeps the bytes as encoded instead of guessing a character set.
-    const QByteArray out = run("zbarimg", {"-q", "--raw", "-Sbinary", path});
+    const QByteArray out = run("zbarimg", QStringList{"-q", "--raw", "-Sbinary"} + extraArgs + QStringList{path});
     QFile::remove(path);
     QStringList result;
     if (!out.isEmpty())

@@ -8,8 +8,9 @@
 namespace Testing
 {
 
-/// Texts that zbarimg decodes from the image (raw bytes, one entry per symbol).
-QStringList zbarDecode(const QImage& image);
+/// Texts that zbarimg decodes from the image (raw bytes, one entry per symbol). `extraArgs` go to zbarimg before
+/// the image, for example {"-Sean2.enable", "-Sean5.enable"} to read EAN/UPC add-ons.
+QStringList zbarDecode(const QImage& image, const QStringList& extraArgs = {});
 /// Texts that ZXingReader decodes from the image; `format` narrows the search (for example "DataMatrix").
 QStringList zxingDecode(const QImage& image, const QString& format = {}, bool pure = false);
 /// zint's module rows for the data ("zint --dump"), one string of '0' and '1' per row.
