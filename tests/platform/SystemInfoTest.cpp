@@ -1,0 +1,7 @@
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+TEST(SystemInfo, NamesLinux)
+{
+    EXPECT_EQ(osName(), "Linux");
+}
