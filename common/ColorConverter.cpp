@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <lcms2.h>
+#include <memory>
 
 // The resource lives in the object library tessara_colorprofile; referencing its initialiser keeps it linked.
 // Q_INIT_RESOURCE must be used outside any namespace.

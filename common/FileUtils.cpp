@@ -145,11 +145,19 @@ QString sanitizeFileName(QString name, const QString& extension)
 {
     for (QChar& c : name)
     {
-        if (isControl(c) || FORBIDDEN_FILE_NAME_CHARACTERS.contains(c))
+        if (FORBIDDEN_FILE_NAME_CHARACTERS.contains(c))
+            c = QLatin1Char('_');
+    }
+    // Outer tabs and line breaks (a CSV cell's "\r") are trimmed as white space before the controls left inside
+    // are replaced.
+    name = name.trimmed();
+    for (QChar& c : name)
+    {
+        if (isControl(c))
             c = QLatin1Char('_');
     }
     const int extensionBytes = extension.isEmpty() ? 0 : 1 + extension.toUtf8().size();
-    return truncateUtf8(name.trimmed(), std::max(0, MAX_FILE_NAME_BYTES - extensionBytes)).trimmed();
+    return truncateUtf8(name, std::max(0, MAX_FILE_NAME_BYTES - extensionBytes)).trimmed();
 }
 
 void setFileLocked(const QString& path, bool locked)

@@ -21,13 +21,13 @@ void writeFile(const QString& path, const QByteArray& data);
 /// does not exist" or "Unable to reserve a free name".
 QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension);
 
-/// A text made safe as a file name: / \ < > : " | ? * ; and control characters (U+0000 to U+001F, U+007F) become
-/// "_" and outer white space is removed. The result is cut at a character boundary so that it, followed by "." and
-/// the extension when one is given, fits MAX_FILE_NAME_BYTES UTF-8 bytes.
-QString sanitizeFileName(QString name, const QString& extension = QString());
-
 /// The longest file name, in UTF-8 bytes, that sanitizeFileName leaves (NAME_MAX of Linux file systems).
 constexpr int MAX_FILE_NAME_BYTES = 255;
+
+/// A text made safe as a file name: / \ < > : " | ? * ; and control characters (U+0000 to U+001F, U+007F) become
+/// "_" and outer white space (tabs and line breaks too) is removed. The result is cut at a character boundary so that
+/// it, followed by "." and the extension when one is given, fits MAX_FILE_NAME_BYTES UTF-8 bytes.
+QString sanitizeFileName(QString name, const QString& extension = QString());
 
 /// Marks the file read-only (a locked barcode) or writable. Throws Exception "Unable to get locked flag for file: %1
 /// (error 0x%2)" or "Unable to change permissions for file: %1 (error 0x%2)", the code as 8 hexadecimal digits.
