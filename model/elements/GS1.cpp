@@ -258,9 +258,9 @@ QVariantList GS1::save() const
 void GS1::loadLegacyString(const QString& text)
 {
     // Old files kept the element string as "{AI}data" pairs; text before the first brace carries nothing.
-    static const QRegularExpression ITEM(QStringLiteral("\\{(\\d*)\\}([^\\{]*)"));
+    const QRegularExpression item(QStringLiteral("\\{(\\d*)\\}([^\\{]*)"));
     QVector<GS1Row> rows;
-    auto matches = ITEM.globalMatch(text);
+    auto matches = item.globalMatch(text);
     while (matches.hasNext())
     {
         const auto match = matches.next();

@@ -6,6 +6,7 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <array>
+#include <cmath>
 
 namespace Model::Elements
 {
@@ -26,40 +27,42 @@ constexpr Limits<int> CHOICE{0, 2};
 // A block appended after another sits this many millimetres higher.
 constexpr double APPEND_STEP = 5.0;
 
-// One row per role, in role order: its name, how a value is read from the block and how a value is written into
-// it (converted and clamped).
+// One row per role, in role order: its name, whether it holds a number, how a value is read from the block and how
+// a value is written into it (converted and clamped).
 struct RoleField
 {
     const char* name;
+    bool number;
     QVariant (*get)(const Text&);
     void (*set)(Text&, const QVariant&);
 };
 
 constexpr std::array<RoleField, 12> ROLE_FIELDS{{
-    {"text", [](const Text& t) { return QVariant(t.text); }, [](Text& t, const QVariant& v) { t.text = v.toString(); }},
-    {"offsetH", [](const Text& t) { return QVariant(t.offsetH); },
+    {"text", false, [](const Text& t) { return QVariant(t.text); },
+     [](Text& t, const QVariant& v) { t.text = v.toString(); }},
+    {"offsetH", true, [](const Text& t) { return QVariant(t.offsetH); },
      [](Text& t, const QVariant& v) { t.offsetH = clampUpperFirst(v.toDouble(), OFFSET); }},
-    {"offsetV", [](const Text& t) { return QVariant(t.offsetV); },
+    {"offsetV", true, [](const Text& t) { return QVariant(t.offsetV); },
      [](Text& t, const QVariant& v) { t.offsetV = clampUpperFirst(v.toDouble(), OFFSET); }},
-    {"fontFamily", [](const Text& t) { return QVariant(t.fontFamily); },
+    {"fontFamily", false, [](const Text& t) { return QVariant(t.fontFamily); },
      [](Text& t, const QVariant& v) { t.fontFamily = v.toString(); }},
-    {"fontStyle", [](const Text& t) { return QVariant(t.fontStyle); },
+    {"fontStyle", false, [](const Text& t) { return QVariant(t.fontStyle); },
      [](Text& t, const QVariant& v) { t.fontStyle = v.toString(); }},
     // 5
-    {"fontSize", [](const Text& t) { return QVariant(t.fontSize); },
+    {"fontSize", true, [](const Text& t) { return QVariant(t.fontSize); },
      [](Text& t, const QVariant& v) { t.fontSize = clampUpperFirst(v.toDouble(), FONT_SIZE); }},
-    {"underline", [](const Text& t) { return QVariant(t.underline); },
+    {"underline", false, [](const Text& t) { return QVariant(t.underline); },
      [](Text& t, const QVariant& v) { t.underline = v.toBool(); }},
-    {"anchor", [](const Text& t) { return QVariant(t.anchor); },
+    {"anchor", true, [](const Text& t) { return QVariant(t.anchor); },
      [](Text& t, const QVariant& v) { t.anchor = clampUpperFirst(v.toInt(), CHOICE); }},
-    {"alignment", [](const Text& t) { return QVariant(t.alignment); },
+    {"alignment", true, [](const Text& t) { return QVariant(t.alignment); },
      [](Text& t, const QVariant& v) { t.alignment = clampUpperFirst(v.toInt(), CHOICE); }},
-    {"lineMode", [](const Text& t) { return QVariant(t.lineMode); },
+    {"lineMode", true, [](const Text& t) { return QVariant(t.lineMode); },
      [](Text& t, const QVariant& v) { t.lineMode = clampUpperFirst(v.toInt(), CHOICE); }},
     // 10
-    {"leading", [](const Text& t) { return QVariant(t.leading); },
+    {"leading", true, [](const Text& t) { return QVariant(t.leading); },
      [](Text& t, const QVariant& v) { t.leading = clampUpperFirst(v.toDouble(), LEADING); }},
-    {"width", [](const Text& t) { return QVariant(t.width); },
+    {"width", true, [](const Text& t) { return QVariant(t.width); },
      [](Text& t, const QVariant& v) { t.width = clampUpperFirst(v.toDouble(), WIDTH); }},
 }};
 
@@ -123,6 +126,11 @@ bool TextBlocks::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     const RoleField* field = roleField(role);
     if (field == nullptr || !isRow(index.row()))
+    {
+        return false;
+    }
+    // An emptied number field in the editor arrives as NaN; it is not a value any block can hold.
+    if (field->number && std::isnan(value.toDouble()))
     {
         return false;
     }

@@ -66,7 +66,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     /// Writes one field of a block, clamped to its range, as one undo step (also when unchanged); unknown roles
-    /// and rows are refused.
+    /// and rows, and NaN for a number, are refused.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QHash<int, QByteArray> roleNames() const override;
 

@@ -1,6 +1,7 @@
 #include "model/elements/TextBlocks.h"
 
 #include <QUndoStack>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace
@@ -138,6 +139,7 @@ TEST(TextBlocks, RefusedWrites)
     EXPECT_FALSE(texts.setData(texts.index(0), "x", TextBlocks::WidthRole + 1));
     EXPECT_FALSE(texts.setData(texts.index(4), "x", TextBlocks::TextRole));
     EXPECT_FALSE(texts.setFont(1, "OCR-B", "Regular"));
+    EXPECT_FALSE(texts.setData(texts.index(0), std::nan(""), TextBlocks::OffsetHRole));
     EXPECT_FALSE(texts.data(texts.index(0), Qt::DisplayRole).isValid());
     EXPECT_EQ(undo.count(), 0);
 }
