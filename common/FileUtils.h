@@ -1,0 +1,55 @@
+// File helpers: whole-file reading and atomic writing, free names, file-name cleaning, the locked flag, reveal in the
+// file manager, and the standard folders. No state; reentrant.
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+/// The whole content of the file. Throws Exception "Can't open file '%1' for reading: %2".
+QByteArray readFile(const QString& path);
+
+/// Replaces the file's content with data, creating missing folders. Local files are replaced atomically (QSaveFile):
+/// on any failure the old content stays. A target on a network share (a folder whose native path starts with two
+/// backslashes) is written in place. Throws Exception on failure.
+void writeFile(const QString& path, const QByteArray& data);
+
+/// A path in the directory, in native separators, at which nothing exists yet: "base.ext", else "stem N.ext" with a
+/// trailing " N" of the base name counted on. Does not create the file. Throws std::runtime_error "Output directory
+/// does not exist" or "Unable to reserve a free name".
+QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension);
+
+/// The longest file name, in UTF-8 bytes, that sanitizeFileName leaves (NAME_MAX of Linux file systems).
+constexpr int MAX_FILE_NAME_BYTES = 255;
+
+/// A text made safe as a file name: / \ < > : " | ? * ; and control characters (U+0000 to U+001F, U+007F) become
+/// "_" and outer white space (tabs and line breaks too) is removed. The result is cut at a character boundary so that
+/// it, followed by "." and the extension when one is given, fits MAX_FILE_NAME_BYTES UTF-8 bytes.
+QString sanitizeFileName(QString name, const QString& extension = QString());
+
+/// Marks the file read-only (a locked barcode) or writable. Throws Exception "Unable to get locked flag for file: %1
+/// (error 0x%2)" or "Unable to change permissions for file: %1 (error 0x%2)", the code as 8 hexadecimal digits.
+void setFileLocked(const QString& path, bool locked);
+
+/// True when the file exists and is read-only. Unlike QFileInfo::isWritable this also holds for root.
+bool isFileLocked(const QString& path);
+
+/// Shows the file selected in its folder in the file manager, or opens the folder; falls back to opening the folder
+/// with the desktop's default handler. Never fails.
+void revealInExplorer(const QString& path);
+
+/// Index of the first entry equal to text ignoring case, or -1.
+int indexOfIgnoreCase(const QStringList& list, const QString& text);
+
+/// A font of the UTF-8 family and style at pointSize points (fractions kept), outline preferred, no hinting; bold
+/// and italic as the font database says the style is. Needs a QGuiApplication.
+QFont makeFont(const std::string& family, const std::string& style, float pointSize, bool underline);
+
+/// The first application-local data folder of QStandardPaths, or "" (not created).
+QString appLocalDataPath();
+/// The first desktop folder of QStandardPaths, or "" (not created).
+QString desktopPath();
+/// The first temporary folder of QStandardPaths, or "" (not created).
+QString tempPath();

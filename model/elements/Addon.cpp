@@ -1,0 +1,58 @@
+#include "model/elements/Addon.h"
+
+#include "model/Setters.h"
+#include "model/elements/FontStyleCommand.h"
+
+#include <QUndoStack>
+
+namespace Model::Elements
+{
+
+namespace
+{
+
+// The ranges the editor offers; lengths in millimetres, font sizes in points.
+constexpr Limits<double> FONT_SIZE{1.0, 100.0};
+
+} // namespace
+
+Addon::Addon(QUndoStack* undo) : m_undo(undo)
+{
+}
+
+void Addon::set_justify(bool value, bool direct)
+{
+    applyValue<bool>(m_undo, m_justify, value, direct, QStringLiteral("Change justify"),
+                     [this] { emit justify_changed(); });
+}
+
+void Addon::set_autoSize(bool value, bool direct)
+{
+    applyValue<bool>(m_undo, m_autoSize, value, direct, QStringLiteral("Change auto size"),
+                     [this] { emit autoSize_changed(); });
+}
+
+void Addon::set_fontSize(double value, bool direct)
+{
+    applyValue<double>(m_undo, m_fontSize, clampUpperFirst(value, FONT_SIZE), direct,
+                       QStringLiteral("Change font size"), [this] { emit fontSize_changed(); });
+}
+
+void Addon::set_fontFamily(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_fontFamily, value, direct, QStringLiteral("Change font family"),
+                        [this] { emit fontFamily_changed(); });
+}
+
+void Addon::set_fontStyle(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_fontStyle, value, direct, QStringLiteral("Change font style"),
+                        [this] { emit fontStyle_changed(); });
+}
+
+void Addon::setFont(QString family, QString style)
+{
+    m_undo->push(new FontStyleCommand<Addon>(this, m_fontFamily, m_fontStyle, family, style));
+}
+
+} // namespace Model::Elements

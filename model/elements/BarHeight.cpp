@@ -1,0 +1,34 @@
+#include "model/elements/BarHeight.h"
+
+#include "model/Setters.h"
+
+#include <QUndoStack>
+
+namespace Model::Elements
+{
+
+namespace
+{
+
+// The ranges the editor offers; lengths in millimetres, font sizes in points.
+constexpr Limits<double> BAR_HEIGHT{1.0, 100.0};
+
+} // namespace
+
+BarHeight::BarHeight(QUndoStack* undo) : m_undo(undo)
+{
+}
+
+void BarHeight::set_automaticBarHeight(bool value, bool direct)
+{
+    applyValue<bool>(m_undo, m_automaticBarHeight, value, direct, QStringLiteral("Change automatic bar height"),
+                     [this] { emit automaticBarHeight_changed(); });
+}
+
+void BarHeight::set_barHeight(double value, bool direct)
+{
+    applyValue<double>(m_undo, m_barHeight, clampUpperFirst(value, BAR_HEIGHT), direct,
+                       QStringLiteral("Change bar height"), [this] { emit barHeight_changed(); });
+}
+
+} // namespace Model::Elements

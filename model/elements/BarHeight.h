@@ -1,0 +1,41 @@
+// The height of the bars of a linear symbol.
+#pragma once
+
+#include <QObject>
+
+class QUndoStack;
+
+namespace Model::Elements
+{
+
+/// Bar height (IBarHeight). Every WRITE is the undoable setter; set_<property>(value, true) changes the value without
+/// an undo step.
+class BarHeight : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(
+        bool automaticBarHeight READ automaticBarHeight WRITE set_automaticBarHeight NOTIFY automaticBarHeight_changed)
+    Q_PROPERTY(double barHeight READ barHeight WRITE set_barHeight NOTIFY barHeight_changed)
+
+public:
+    /// `undo` is the document's undo stack; it must outlive every change made through this element.
+    explicit BarHeight(QUndoStack* undo);
+
+    bool automaticBarHeight() const { return m_automaticBarHeight; }
+    double barHeight() const { return m_barHeight; }
+
+    void set_automaticBarHeight(bool value, bool direct = false);
+    /// Millimetres, clamped to [1, 100]; used when automaticBarHeight is off.
+    void set_barHeight(double value, bool direct = false);
+
+signals:
+    void automaticBarHeight_changed();
+    void barHeight_changed();
+
+private:
+    QUndoStack* m_undo;
+    bool m_automaticBarHeight = true;
+    double m_barHeight = 22.85;
+};
+
+} // namespace Model::Elements

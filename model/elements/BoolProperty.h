@@ -1,0 +1,34 @@
+// One switch of a document, such as the check digit or the light margin indicator.
+#pragma once
+
+#include <QObject>
+
+class QUndoStack;
+
+namespace Model::Elements
+{
+
+/// One switch: light margin indicator, start/stop characters, check digit, full ASCII or square symbol. Every WRITE is
+/// the undoable setter; set_<property>(value, true) changes the value without an undo step.
+class BoolProperty : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool enabled READ enabled WRITE set_enabled NOTIFY enabled_changed)
+
+public:
+    /// `undo` is the document's undo stack; it must outlive every change made through this element.
+    explicit BoolProperty(QUndoStack* undo);
+
+    bool enabled() const { return m_enabled; }
+
+    void set_enabled(bool value, bool direct = false);
+
+signals:
+    void enabled_changed();
+
+private:
+    QUndoStack* m_undo;
+    bool m_enabled = false;
+};
+
+} // namespace Model::Elements

@@ -1,0 +1,35 @@
+// The width of the border that a symbology draws itself.
+#pragma once
+
+#include <QObject>
+
+class QUndoStack;
+
+namespace Model::Elements
+{
+
+/// Width of the symbology's own border (IBorderWidth). Every WRITE is the undoable setter; set_<property>(value, true)
+/// changes the value without an undo step.
+class BorderWidth : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double width READ width WRITE set_width NOTIFY width_changed)
+
+public:
+    /// `undo` is the document's undo stack; it must outlive every change made through this element.
+    explicit BorderWidth(QUndoStack* undo);
+
+    double width() const { return m_width; }
+
+    /// Millimetres, clamped to [0.01, 10].
+    void set_width(double value, bool direct = false);
+
+signals:
+    void width_changed();
+
+private:
+    QUndoStack* m_undo;
+    double m_width = 4.8;
+};
+
+} // namespace Model::Elements

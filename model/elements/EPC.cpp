@@ -1,0 +1,68 @@
+#include "model/elements/EPC.h"
+
+#include "model/Setters.h"
+
+#include <QUndoStack>
+
+namespace Model::Elements
+{
+
+namespace
+{
+
+// The ranges the editor offers; lengths in millimetres, font sizes in points.
+constexpr Limits<double> AMOUNT{0.01, 999999999.99};
+
+} // namespace
+
+EPC::EPC(QUndoStack* undo) : m_undo(undo)
+{
+}
+
+void EPC::set_receiver(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_receiver, value, direct, QStringLiteral("Change receiver"),
+                        [this] { emit receiver_changed(); });
+}
+
+void EPC::set_iban(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_iban, value, direct, QStringLiteral("Change iban"), [this] { emit iban_changed(); });
+}
+
+void EPC::set_bic(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_bic, value, direct, QStringLiteral("Change bic"), [this] { emit bic_changed(); });
+}
+
+void EPC::set_amount(double value, bool direct)
+{
+    applyValue<double>(m_undo, m_amount, clampUpperFirst(value, AMOUNT), direct, QStringLiteral("Change amount"),
+                       [this] { emit amount_changed(); });
+}
+
+void EPC::set_purpose(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_purpose, value, direct, QStringLiteral("Change purpose"),
+                        [this] { emit purpose_changed(); });
+}
+
+void EPC::set_paymentReference(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_paymentReference, value, direct, QStringLiteral("Change payment reference"),
+                        [this] { emit paymentReference_changed(); });
+}
+
+void EPC::set_remittanceInformation(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_remittanceInformation, value, direct, QStringLiteral("Change remittance information"),
+                        [this] { emit remittanceInformation_changed(); });
+}
+
+void EPC::set_notes(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_notes, value, direct, QStringLiteral("Change notes"),
+                        [this] { emit notes_changed(); });
+}
+
+} // namespace Model::Elements

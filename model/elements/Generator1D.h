@@ -1,0 +1,35 @@
+// The bar width adjustment of a linear symbol.
+#pragma once
+
+#include <QObject>
+
+class QUndoStack;
+
+namespace Model::Elements
+{
+
+/// Bar width adjustment of linear symbols (IGenerator1D). Every WRITE is the undoable setter; set_<property>(value,
+/// true) changes the value without an undo step.
+class Generator1D : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double widthAdjustment READ widthAdjustment WRITE set_widthAdjustment NOTIFY widthAdjustment_changed)
+
+public:
+    /// `undo` is the document's undo stack; it must outlive every change made through this element.
+    explicit Generator1D(QUndoStack* undo);
+
+    double widthAdjustment() const { return m_widthAdjustment; }
+
+    /// Bar width adjustment in millimetres, clamped to [-1, 1].
+    void set_widthAdjustment(double value, bool direct = false);
+
+signals:
+    void widthAdjustment_changed();
+
+private:
+    QUndoStack* m_undo;
+    double m_widthAdjustment = 0.0;
+};
+
+} // namespace Model::Elements

@@ -1,0 +1,34 @@
+#include "model/elements/Generator2D.h"
+
+#include "model/Setters.h"
+
+#include <QUndoStack>
+
+namespace Model::Elements
+{
+
+namespace
+{
+
+// The ranges the editor offers; lengths in millimetres, font sizes in points.
+constexpr Limits<double> SYMBOL_WIDTH{1.0, 1000.0};
+
+} // namespace
+
+Generator2D::Generator2D(QUndoStack* undo) : m_undo(undo)
+{
+}
+
+void Generator2D::set_symbolWidth(double value, bool direct)
+{
+    applyValue<double>(m_undo, m_symbolWidth, clampUpperFirst(value, SYMBOL_WIDTH), direct,
+                       QStringLiteral("Change symbol width"), [this] { emit symbolWidth_changed(); });
+}
+
+void Generator2D::set_automaticSetup(bool value, bool direct)
+{
+    applyValue<bool>(m_undo, m_automaticSetup, value, direct, QStringLiteral("Change automatic setup"),
+                     [this] { emit automaticSetup_changed(); });
+}
+
+} // namespace Model::Elements

@@ -1,0 +1,42 @@
+// A choice among the named options that a generator offers.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QUndoStack;
+
+namespace Model::Elements
+{
+
+/// A choice among a generator's named options; the document stores the index. Every WRITE is the undoable setter;
+/// set_<property>(value, true) changes the value without an undo step.
+class ListProperty : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList list READ list NOTIFY list_changed)
+    Q_PROPERTY(int index READ index WRITE set_index NOTIFY index_changed)
+
+public:
+    /// `undo` is the document's undo stack; it must outlive every change made through this element.
+    explicit ListProperty(QUndoStack* undo);
+
+    const QStringList& list() const { return m_list; }
+    int index() const { return m_index; }
+
+    /// The option names, replaced without an undo step.
+    void set_list(const QStringList& list);
+    /// Selected option, clamped to 0 .. count - 1 of list (upper limit first).
+    void set_index(int value, bool direct = false);
+
+signals:
+    void list_changed();
+    void index_changed();
+
+private:
+    QUndoStack* m_undo;
+    QStringList m_list;
+    int m_index = 0;
+};
+
+} // namespace Model::Elements

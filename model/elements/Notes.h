@@ -1,0 +1,39 @@
+// The free notes of the user.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QUndoStack;
+
+namespace Model::Elements
+{
+
+/// Free notes. Every WRITE is the undoable setter; set_<property>(value, true) changes the value without an undo step.
+class Notes : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString customer READ customer WRITE set_customer NOTIFY customer_changed)
+    Q_PROPERTY(QString comments READ comments WRITE set_comments NOTIFY comments_changed)
+
+public:
+    /// `undo` is the document's undo stack; it must outlive every change made through this element.
+    explicit Notes(QUndoStack* undo);
+
+    const QString& customer() const { return m_customer; }
+    const QString& comments() const { return m_comments; }
+
+    void set_customer(const QString& value, bool direct = false);
+    void set_comments(const QString& value, bool direct = false);
+
+signals:
+    void customer_changed();
+    void comments_changed();
+
+private:
+    QUndoStack* m_undo;
+    QString m_customer;
+    QString m_comments;
+};
+
+} // namespace Model::Elements

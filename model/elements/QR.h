@@ -1,0 +1,59 @@
+// The options of QR Code symbols.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QUndoStack;
+
+namespace Model::Elements
+{
+
+/// QR Code options (IQRCodeSpecific). Every WRITE is the undoable setter; set_<property>(value, true) changes the value
+/// without an undo step.
+class QR : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList bitMasks READ bitMasks NOTIFY bitMasks_changed)
+    Q_PROPERTY(int bitMask READ bitMask WRITE set_bitMask NOTIFY bitMask_changed)
+    Q_PROPERTY(
+        bool reserveEmptySpace READ reserveEmptySpace WRITE set_reserveEmptySpace NOTIFY reserveEmptySpace_changed)
+    Q_PROPERTY(bool centerEmptySpace READ centerEmptySpace WRITE set_centerEmptySpace NOTIFY centerEmptySpace_changed)
+    Q_PROPERTY(int reduceEmptySpace READ reduceEmptySpace WRITE set_reduceEmptySpace NOTIFY reduceEmptySpace_changed)
+
+public:
+    /// `undo` is the document's undo stack; it must outlive every change made through this element.
+    explicit QR(QUndoStack* undo);
+
+    const QStringList& bitMasks() const { return m_bitMasks; }
+    int bitMask() const { return m_bitMask; }
+    bool reserveEmptySpace() const { return m_reserveEmptySpace; }
+    bool centerEmptySpace() const { return m_centerEmptySpace; }
+    int reduceEmptySpace() const { return m_reduceEmptySpace; }
+
+    /// The mask names, replaced without an undo step.
+    void set_bitMasks(const QStringList& bitMasks);
+    /// Selected mask, clamped to 0 .. count - 1 of bitMasks.
+    void set_bitMask(int value, bool direct = false);
+    void set_reserveEmptySpace(bool value, bool direct = false);
+    void set_centerEmptySpace(bool value, bool direct = false);
+    /// Modules, clamped to [0, 177].
+    void set_reduceEmptySpace(int value, bool direct = false);
+
+signals:
+    void bitMasks_changed();
+    void bitMask_changed();
+    void reserveEmptySpace_changed();
+    void centerEmptySpace_changed();
+    void reduceEmptySpace_changed();
+
+private:
+    QUndoStack* m_undo;
+    QStringList m_bitMasks;
+    int m_bitMask = 0;
+    bool m_reserveEmptySpace = false;
+    bool m_centerEmptySpace = true;
+    int m_reduceEmptySpace = 4;
+};
+
+} // namespace Model::Elements

@@ -1,0 +1,35 @@
+// One text of a document: the data, multi-line data or add-on digits.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QUndoStack;
+
+namespace Model::Elements
+{
+
+/// One text: the data (single or multi-line) or the add-on digits. Every WRITE is the undoable setter;
+/// set_<property>(value, true) changes the value without an undo step.
+class StringProperty : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE set_text NOTIFY text_changed)
+
+public:
+    /// `undo` is the document's undo stack; it must outlive every change made through this element.
+    explicit StringProperty(QUndoStack* undo);
+
+    const QString& text() const { return m_text; }
+
+    void set_text(const QString& value, bool direct = false);
+
+signals:
+    void text_changed();
+
+private:
+    QUndoStack* m_undo;
+    QString m_text;
+};
+
+} // namespace Model::Elements

@@ -1,0 +1,282 @@
+#include "model/elements/TextBlocks.h"
+
+#include "model/CommandId.h"
+#include "model/Setters.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <array>
+#include <cmath>
+
+namespace Model::Elements
+{
+
+namespace
+{
+
+using Text = TextBlocks::Text;
+
+// The ranges the editor accepts for a block; lengths in millimetres, sizes and leading in points, the three
+// enumerations 0 to 2.
+constexpr Limits<double> OFFSET{-10000.0, 10000.0};
+constexpr Limits<double> FONT_SIZE{1.0, 1000.0};
+constexpr Limits<double> LEADING{1.0, 1000.0};
+constexpr Limits<double> WIDTH{10.0, 10000.0};
+constexpr Limits<int> CHOICE{0, 2};
+
+// A block appended after another sits this many millimetres higher.
+constexpr double APPEND_STEP = 5.0;
+
+// One row per role, in role order: its name, whether it holds a number, how a value is read from the block and how
+// a value is written into it (converted and clamped).
+struct RoleField
+{
+    const char* name;
+    bool number;
+    QVariant (*get)(const Text&);
+    void (*set)(Text&, const QVariant&);
+};
+
+constexpr std::array<RoleField, 12> ROLE_FIELDS{{
+    {"text", false, [](const Text& t) { return QVariant(t.text); },
+     [](Text& t, const QVariant& v) { t.text = v.toString(); }},
+    {"offsetH", true, [](const Text& t) { return QVariant(t.offsetH); },
+     [](Text& t, const QVariant& v) { t.offsetH = clampUpperFirst(v.toDouble(), OFFSET); }},
+    {"offsetV", true, [](const Text& t) { return QVariant(t.offsetV); },
+     [](Text& t, const QVariant& v) { t.offsetV = clampUpperFirst(v.toDouble(), OFFSET); }},
+    {"fontFamily", false, [](const Text& t) { return QVariant(t.fontFamily); },
+     [](Text& t, const QVariant& v) { t.fontFamily = v.toString(); }},
+    {"fontStyle", false, [](const Text& t) { return QVariant(t.fontStyle); },
+     [](Text& t, const QVariant& v) { t.fontStyle = v.toString(); }},
+    // 5
+    {"fontSize", true, [](const Text& t) { return QVariant(t.fontSize); },
+     [](Text& t, const QVariant& v) { t.fontSize = clampUpperFirst(v.toDouble(), FONT_SIZE); }},
+    {"underline", false, [](const Text& t) { return QVariant(t.underline); },
+     [](Text& t, const QVariant& v) { t.underline = v.toBool(); }},
+    {"anchor", true, [](const Text& t) { return QVariant(t.anchor); },
+     [](Text& t, const QVariant& v) { t.anchor = clampUpperFirst(v.toInt(), CHOICE); }},
+    {"alignment", true, [](const Text& t) { return QVariant(t.alignment); },
+     [](Text& t, const QVariant& v) { t.alignment = clampUpperFirst(v.toInt(), CHOICE); }},
+    {"lineMode", true, [](const Text& t) { return QVariant(t.lineMode); },
+     [](Text& t, const QVariant& v) { t.lineMode = clampUpperFirst(v.toInt(), CHOICE); }},
+    // 10
+    {"leading", true, [](const Text& t) { return QVariant(t.leading); },
+     [](Text& t, const QVariant& v) { t.leading = clampUpperFirst(v.toDouble(), LEADING); }},
+    {"width", true, [](const Text& t) { return QVariant(t.width); },
+     [](Text& t, const QVariant& v) { t.width = clampUpperFirst(v.toDouble(), WIDTH); }},
+}};
+
+const RoleField* roleField(int role)
+{
+    const int i = role - TextBlocks::TextRole;
+    if (i < 0 || i >= static_cast<int>(ROLE_FIELDS.size()))
+    {
+        return nullptr;
+    }
+    return &ROLE_FIELDS[static_cast<size_t>(i)];
+}
+
+// The commands of this list never merge: each one is a step of its own.
+class TextsCommand : public QUndoCommand
+{
+public:
+    explicit TextsCommand(const QString& text) { setText(text); }
+    int id() const override { return static_cast<int>(CommandId::NoMerge); }
+};
+
+} // namespace
+
+bool TextBlocks::Text::operator==(const Text& o) const
+{
+    return text == o.text && offsetH == o.offsetH && offsetV == o.offsetV && fontFamily == o.fontFamily &&
+           fontStyle == o.fontStyle && fontSize == o.fontSize && underline == o.underline && anchor == o.anchor &&
+           alignment == o.alignment && lineMode == o.lineMode && leading == o.leading && width == o.width &&
+           bold == o.bold && italic == o.italic;
+}
+
+void PrintTo(const TextBlocks::Text& block, std::ostream* os)
+{
+    *os << "Text{\"" << block.text.toStdString() << "\" at (" << block.offsetH << ", " << block.offsetV << ") "
+        << block.fontFamily.toStdString() << " " << block.fontStyle.toStdString() << " " << block.fontSize
+        << "pt underline " << block.underline << " anchor " << block.anchor << " alignment " << block.alignment
+        << " lineMode " << block.lineMode << " leading " << block.leading << " width " << block.width << " bold "
+        << block.bold << " italic " << block.italic << "}";
+}
+
+TextBlocks::TextBlocks(QUndoStack* undo) : m_undo(undo)
+{
+}
+
+int TextBlocks::rowCount(const QModelIndex&) const
+{
+    return m_texts.size();
+}
+
+QVariant TextBlocks::data(const QModelIndex& index, int role) const
+{
+    const RoleField* field = roleField(role);
+    if (field == nullptr || !isRow(index.row()))
+    {
+        return QVariant();
+    }
+    return field->get(m_texts[index.row()]);
+}
+
+bool TextBlocks::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const RoleField* field = roleField(role);
+    if (field == nullptr || !isRow(index.row()))
+    {
+        return false;
+    }
+    // An emptied number field in the editor arrives as NaN; it is not a value any block can hold.
+    if (field->number && std::isnan(value.toDouble()))
+    {
+        return false;
+    }
+    Text block = m_texts[index.row()];
+    field->set(block, value);
+    updateItem(index.row(), block);
+    return true;
+}
+
+QHash<int, QByteArray> TextBlocks::roleNames() const
+{
+    QHash<int, QByteArray> names;
+    for (size_t i = 0; i < ROLE_FIELDS.size(); ++i)
+    {
+        names.insert(TextRole + static_cast<int>(i), ROLE_FIELDS[i].name);
+    }
+    return names;
+}
+
+void TextBlocks::appendText()
+{
+    Text block;
+    if (m_texts.isEmpty())
+    {
+        block.text = QStringLiteral("Sample text");
+        block.fontFamily = QStringLiteral("Arial");
+        block.fontStyle = QStringLiteral("Regular");
+        block.anchor = 1;
+        block.alignment = 1;
+    }
+    else
+    {
+        block = m_texts.last();
+        block.offsetV += APPEND_STEP;
+    }
+
+    class Command : public TextsCommand
+    {
+    public:
+        Command(TextBlocks* list, const Text& block)
+            : TextsCommand(QStringLiteral("Add text")), m_list(list), m_block(block)
+        {
+        }
+        void undo() override { m_list->eraseBlock(m_list->m_texts.size() - 1); }
+        void redo() override { m_list->insertBlock(m_list->m_texts.size(), m_block); }
+
+    private:
+        TextBlocks* m_list;
+        Text m_block;
+    };
+
+    m_undo->push(new Command(this, block));
+}
+
+void TextBlocks::removeText(int idx)
+{
+    if (!isRow(idx))
+    {
+        return;
+    }
+
+    class Command : public TextsCommand
+    {
+    public:
+        Command(TextBlocks* list, int row, const Text& removed)
+            : TextsCommand(QStringLiteral("Remove text")), m_list(list), m_row(row), m_removed(removed)
+        {
+        }
+        void undo() override { m_list->insertBlock(m_row, m_removed); }
+        void redo() override { m_list->eraseBlock(m_row); }
+
+    private:
+        TextBlocks* m_list;
+        int m_row;
+        Text m_removed;
+    };
+
+    m_undo->push(new Command(this, idx, m_texts[idx]));
+}
+
+bool TextBlocks::setFont(int index, QString family, QString style)
+{
+    if (!isRow(index))
+    {
+        return false;
+    }
+    Text block = m_texts[index];
+    block.fontFamily = family;
+    block.fontStyle = style;
+    updateItem(index, block);
+    return true;
+}
+
+void TextBlocks::updateItem(int row, const Text& block)
+{
+    if (!isRow(row))
+    {
+        return;
+    }
+
+    class Command : public TextsCommand
+    {
+    public:
+        Command(TextBlocks* list, int row, const Text& oldBlock, const Text& newBlock)
+            : TextsCommand(QStringLiteral("Change text")), m_list(list), m_row(row), m_oldBlock(oldBlock),
+              m_newBlock(newBlock)
+        {
+        }
+        void undo() override { m_list->writeBlock(m_row, m_oldBlock); }
+        void redo() override { m_list->writeBlock(m_row, m_newBlock); }
+
+    private:
+        TextBlocks* m_list;
+        int m_row;
+        Text m_oldBlock;
+        Text m_newBlock;
+    };
+
+    m_undo->push(new Command(this, row, m_texts[row], block));
+}
+
+void TextBlocks::resetTexts(const QVector<Text>& texts)
+{
+    beginResetModel();
+    m_texts = texts;
+    endResetModel();
+}
+
+void TextBlocks::insertBlock(int row, const Text& block)
+{
+    beginInsertRows(QModelIndex(), row, row);
+    m_texts.insert(row, block);
+    endInsertRows();
+}
+
+void TextBlocks::eraseBlock(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    m_texts.remove(row);
+    endRemoveRows();
+}
+
+void TextBlocks::writeBlock(int row, const Text& block)
+{
+    m_texts[row] = block;
+    emit dataChanged(index(row), index(row), {});
+}
+
+} // namespace Model::Elements

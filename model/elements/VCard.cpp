@@ -1,0 +1,132 @@
+#include "model/elements/VCard.h"
+
+#include "model/Setters.h"
+
+#include <QUndoStack>
+
+namespace Model::Elements
+{
+
+VCard::VCard(QUndoStack* undo) : m_undo(undo)
+{
+}
+
+void VCard::set_prefix(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_prefix, value, direct, QStringLiteral("Change prefix"),
+                        [this] { emit prefix_changed(); });
+}
+
+void VCard::set_firstName(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_firstName, value, direct, QStringLiteral("Change first name"),
+                        [this] { emit firstName_changed(); });
+}
+
+void VCard::set_lastName(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_lastName, value, direct, QStringLiteral("Change last name"),
+                        [this] { emit lastName_changed(); });
+}
+
+void VCard::set_suffix(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_suffix, value, direct, QStringLiteral("Change suffix"),
+                        [this] { emit suffix_changed(); });
+}
+
+void VCard::set_org(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_org, value, direct, QStringLiteral("Change org"), [this] { emit org_changed(); });
+}
+
+void VCard::set_title(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_title, value, direct, QStringLiteral("Change title"),
+                        [this] { emit title_changed(); });
+}
+
+void VCard::set_email(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_email, value, direct, QStringLiteral("Change email"),
+                        [this] { emit email_changed(); });
+}
+
+void VCard::set_url(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_url, value, direct, QStringLiteral("Change url"), [this] { emit url_changed(); });
+}
+
+void VCard::set_workPhone(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_workPhone, value, direct, QStringLiteral("Change work phone"),
+                        [this] { emit workPhone_changed(); });
+}
+
+void VCard::set_workStreetAddress(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_workStreetAddress, value, direct, QStringLiteral("Change work street address"),
+                        [this] { emit workStreetAddress_changed(); });
+}
+
+void VCard::set_workCity(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_workCity, value, direct, QStringLiteral("Change work city"),
+                        [this] { emit workCity_changed(); });
+}
+
+void VCard::set_workRegion(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_workRegion, value, direct, QStringLiteral("Change work region"),
+                        [this] { emit workRegion_changed(); });
+}
+
+void VCard::set_workPostCode(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_workPostCode, value, direct, QStringLiteral("Change work post code"),
+                        [this] { emit workPostCode_changed(); });
+}
+
+void VCard::set_workCountry(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_workCountry, value, direct, QStringLiteral("Change work country"),
+                        [this] { emit workCountry_changed(); });
+}
+
+void VCard::set_homePhone(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_homePhone, value, direct, QStringLiteral("Change home phone"),
+                        [this] { emit homePhone_changed(); });
+}
+
+void VCard::set_homeStreetAddress(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_homeStreetAddress, value, direct, QStringLiteral("Change home street address"),
+                        [this] { emit homeStreetAddress_changed(); });
+}
+
+void VCard::set_homeCity(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_homeCity, value, direct, QStringLiteral("Change home city"),
+                        [this] { emit homeCity_changed(); });
+}
+
+void VCard::set_homeRegion(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_homeRegion, value, direct, QStringLiteral("Change home region"),
+                        [this] { emit homeRegion_changed(); });
+}
+
+void VCard::set_homePostCode(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_homePostCode, value, direct, QStringLiteral("Change home post code"),
+                        [this] { emit homePostCode_changed(); });
+}
+
+void VCard::set_homeCountry(const QString& value, bool direct)
+{
+    applyValue<QString>(m_undo, m_homeCountry, value, direct, QStringLiteral("Change home country"),
+                        [this] { emit homeCountry_changed(); });
+}
+
+} // namespace Model::Elements

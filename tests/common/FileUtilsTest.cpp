@@ -1,0 +1,296 @@
+#include "common/FileUtils.h"
+
+#include "common/Exception.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/resource.h>
+
+namespace
+{
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+QString exceptionText(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::exception& e)
+    {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("no exception");
+}
+
+// Lowers the file size limit (RLIMIT_FSIZE) for one scope, so that writing past it fails with EFBIG even for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old = {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(FileUtils, WritesAndReadsWholeFiles)
+{
+    QTemporaryDir dir;
+    // Two missing folder levels are created first.
+    const QString path = dir.filePath(QStringLiteral("a/b/label.json"));
+    const QByteArray data("{\"version\": 2}\n\x00\xff", 17);
+    writeFile(path, data);
+    EXPECT_EQ(readFile(path), data);
+    writeFile(path, QByteArray("short"));
+    EXPECT_EQ(readFile(path), QByteArray("short"));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("a/b"))).entryList(QDir::Files), QStringList{"label.json"});
+}
+
+TEST(FileUtils, ReportsFailuresAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("old.json"));
+    writeFile(existing, QByteArray("old content"));
+    const QString aFile = dir.filePath(QStringLiteral("plain"));
+    touch(aFile);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"missing file", [&] { readFile(dir.filePath("none.json")); },
+         QStringLiteral("Can't open file '%1' for reading: No such file or directory").arg(dir.filePath("none.json"))},
+        {"folder is a file", [&] { writeFile(aFile + "/x.json", "x"); },
+         QStringLiteral("Can't create directory '%1'").arg(aFile)},
+        {"target is a folder", [&] { writeFile(dir.path(), "x"); },
+         QStringLiteral("Can't open file '%1' for writing: ").arg(dir.path())},
+        {"write past the file size limit",
+         [&] {
+             FileSizeLimit limit(1024);
+             writeFile(existing, QByteArray(64 * 1024, 'n'));
+         },
+         QStringLiteral("Can't write data to '%1': ").arg(existing)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString text = exceptionText(c.call);
+        EXPECT_TRUE(text.startsWith(c.expected)) << text.toStdString();
+    }
+    // The failed write left the old content and no temporary file behind.
+    EXPECT_EQ(readFile(existing), QByteArray("old content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"old.json", "plain"}));
+    EXPECT_THROW(readFile(dir.filePath("none.json")), Exception);
+}
+
+TEST(FileUtils, ReservesFreeNames)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList present;
+        QString baseName;
+        QString expected; // file name, or the std::runtime_error text
+    };
+    // Counting rules of the free-name search: a trailing " N" counts on, anything else starts at 1.
+    const Case cases[] = {
+        {"free", {}, "Label", "Label.png"},
+        {"taken once", {"Label.png"}, "Label", "Label 1.png"},
+        {"taken three times", {"Label.png", "Label 1.png", "Label 2.png"}, "Label", "Label 3.png"},
+        {"number counts on", {"Label 7.png"}, "Label 7", "Label 8.png"},
+        {"number without blank", {"Label7.png"}, "Label7", "Label7 1.png"},
+        {"zero counts on", {"Label 0.png"}, "Label 0", "Label 1.png"},
+        {"number too big for 32 bits", {"Label 99999999999.png"}, "Label 99999999999", "Label 1.png"},
+        {"a folder also takes the name", {"Label.png/"}, "Label", "Label 1.png"},
+        {"last number", {"Label 2147483646.png"}, "Label 2147483646", "Unable to reserve a free name"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        for (const QString& name : c.present)
+        {
+            if (name.endsWith('/'))
+                QDir(dir.path()).mkdir(name.chopped(1));
+            else
+                touch(dir.filePath(name));
+        }
+        QString got;
+        try
+        {
+            got = QFileInfo(reserveFreeName(dir.path(), c.baseName, "png")).fileName();
+            EXPECT_EQ(QFileInfo(reserveFreeName(dir.path(), c.baseName, "png")).absolutePath(), dir.path());
+        }
+        catch (const std::runtime_error& e)
+        {
+            got = e.what();
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+    EXPECT_EQ(exceptionText([] { reserveFreeName("/nonexistent/folder", "Label", "png"); }),
+              "Output directory does not exist");
+}
+
+TEST(FileUtils, CleansFileNames)
+{
+    const QString e200 = QString(200, QChar(0x00E9));             // é: 2 UTF-8 bytes each
+    const QString smileys = QString::fromUtf8("😀").repeated(100); // 4 UTF-8 bytes each, surrogate pairs in UTF-16
+    struct Case
+    {
+        const char* name;
+        QString input;
+        QString extension;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"outer blanks, slash, colon, semicolon", " a/b:c;d ", "", "a_b_c_d"},
+        {"all ten forbidden characters", "/\\<>:\"|?*;", "", "__________"},
+        {"controls inside",
+         QString::fromUtf8("a\tb\nc\x01"
+                           "d\x7f"
+                           "e") +
+             QChar(0),
+         "", "a_b_c_d_e_"},
+        {"outer tab and line break are trimmed", "\tName\r\n", "", "Name"},
+        {"unchanged", QString::fromUtf8("Étiquette-1.2 (copy)"), "", QString::fromUtf8("Étiquette-1.2 (copy)")},
+        {"cut to 255 bytes", e200, "", e200.left(127)},
+        {"room left for the extension", e200, "png", e200.left(125)},
+        {"a pair is never split", "a" + smileys, "", "a" + smileys.left(126)},
+        {"blank at the cut is trimmed", QString(254, 'x') + " yz", "", QString(254, 'x')},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString got = sanitizeFileName(c.input, c.extension);
+        EXPECT_EQ(got, c.expected);
+        const int extensionBytes = c.extension.isEmpty() ? 0 : c.extension.toUtf8().size() + 1;
+        EXPECT_LE(got.toUtf8().size() + extensionBytes, MAX_FILE_NAME_BYTES);
+    }
+}
+
+TEST(FileUtils, LocksFilesThroughTheirWriteBits)
+{
+    // Root may write any file, so QFileInfo::isWritable says nothing there; the lock is the mode bits.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("label.json"));
+    touch(path);
+    struct Case
+    {
+        const char* name;
+        bool locked;
+        bool expectedLocked;
+    };
+    const Case cases[] = {
+        {"lock", true, true},
+        {"lock again", true, true},
+        {"unlock", false, false},
+        {"unlock again", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setFileLocked(path, c.locked);
+        EXPECT_EQ(isFileLocked(path), c.expectedLocked);
+        const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        EXPECT_EQ((QFile::permissions(path) & writeBits) == 0, c.expectedLocked);
+    }
+    const QString missing = dir.filePath(QStringLiteral("missing.json"));
+    // errno ENOENT is 2.
+    EXPECT_EQ(exceptionText([&] { setFileLocked(missing, true); }),
+              QStringLiteral("Unable to get locked flag for file: %1 (error 0x00000002)").arg(missing));
+    EXPECT_FALSE(isFileLocked(missing));
+}
+
+TEST(FileUtils, FindsTextIgnoringCase)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList list;
+        QString text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"first of two spellings", {"PNG", "pdf", "png"}, "Png", 0},
+        {"later entry", {"eps", "pdf"}, "PDF", 1},
+        {"absent", {"eps"}, "svg", -1},
+        {"empty list", {}, "svg", -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(indexOfIgnoreCase(c.list, c.text), c.expected);
+    }
+}
+
+TEST(FileUtils, MakesFontsFromTheStyleName)
+{
+    // Liberation Sans (fonts-liberation) has the four styles named below.
+    if (!QFontDatabase().families().contains(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    struct Case
+    {
+        const char* name;
+        const char* style;
+        bool bold;
+        bool italic;
+    };
+    const Case cases[] = {
+        {"regular", "Regular", false, false},
+        {"bold", "Bold", true, false},
+        {"italic", "Italic", false, true},
+        {"bold italic", "Bold Italic", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QFont font = makeFont("Liberation Sans", c.style, 10.5f, true);
+        EXPECT_EQ(font.family(), "Liberation Sans");
+        EXPECT_EQ(font.styleName(), c.style);
+        EXPECT_EQ(font.bold(), c.bold);
+        EXPECT_EQ(font.italic(), c.italic);
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), 10.5);
+        EXPECT_TRUE(font.underline());
+        EXPECT_EQ(font.styleStrategy() & QFont::PreferOutline, QFont::PreferOutline);
+        EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting);
+    }
+}
+
+TEST(FileUtils, StandardFoldersAreNotCreated)
+{
+    EXPECT_EQ(tempPath(), QDir::tempPath());
+    const QString data = appLocalDataPath();
+    EXPECT_TRUE(data.endsWith(QCoreApplication::applicationName())) << data.toStdString();
+    EXPECT_FALSE(desktopPath().isEmpty());
+}
