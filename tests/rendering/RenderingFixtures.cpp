@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QUuid>
+#include <tiffio.h>
+#include <vector>
 
 namespace Testing
 {
@@ -86,6 +88,32 @@ QImage ghostscriptRender(const QString& path, int dpi, bool eps)
     if (runTool("gs", args).exitCode != 0)
         return {};
     return QImage(out);
+}
+
+QImage readTiff(const QString& path)
+{
+    TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    if (!tiff)
+        return {};
+    uint32_t width = 0;
+    uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+    std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
+    const bool read = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
+    TIFFClose(tiff);
+    if (!read)
+        return {};
+    // libtiff's packed ABGR (TIFFGetR and friends) to Qt's ARGB.
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint32_t p = raster[y * width + x];
+            image.setPixel(static_cast<int>(x), static_cast<int>(y),
+                           qRgba(TIFFGetR(p), TIFFGetG(p), TIFFGetB(p), TIFFGetA(p)));
+        }
+    return image;
 }
 
 } // namespace Testing

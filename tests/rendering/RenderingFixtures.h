@@ -44,4 +44,7 @@ QString writeScratch(const QByteArray& bytes, const QString& suffix);
 /// Renders an EPS or PDF file with Ghostscript (png16m) at `dpi`; a null image when Ghostscript fails.
 QImage ghostscriptRender(const QString& path, int dpi, bool eps);
 
+/// A TIFF file read back with libtiff as ARGB32; a null image when libtiff cannot read it.
+QImage readTiff(const QString& path);
+
 } // namespace Testing
