@@ -1,0 +1,85 @@
+#include "rendering/SerializerPrinter.h"
+
+#include "common/Exception.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+
+SerializerPrinter::SerializerPrinter(const SerializerColors& colors, QPrinter* printer)
+    : m_printer(printer), m_front(colors.front.toCmyk()), m_back(colors.back.toCmyk())
+{
+}
+
+QColor SerializerPrinter::slotColor(int slot) const
+{
+    if (slot == 0)
+        return m_back.alpha() != 0 ? m_back : QColor::fromRgb(255, 255, 255, 255);
+    if (slot == 1)
+        return m_front;
+    if (slot == 2)
+        return QColor::fromCmykF(1, 1, 1, 1, 1);
+    return QColor::fromRgbF(1, 0, 1, 1);
+}
+
+void SerializerPrinter::beginPage(double width, double height)
+{
+    m_pageSize = QSizeF(width, height);
+    if (!m_firstPage && m_printer)
+        m_printer->newPage();
+    m_firstPage = false;
+}
+
+void SerializerPrinter::draw(const DrawCommandList& commands, double dx, double dy)
+{
+    QPainter painter;
+    if (!m_printer || !painter.begin(m_printer))
+    {
+        const QString name = m_printer ? m_printer->printerName() : QString();
+        throw Exception(QStringLiteral("Can't start a print job on printer '%1'").arg(name));
+    }
+    const double r = m_printer->resolution();
+    painter.scale(r / 72, -r / 72);
+    painter.translate(0, -m_pageSize.height());
+    painter.translate(dx, dy);
+    QBrush brush;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    QPointF current(0, 0);
+    for (const DrawCommand& c : commands)
+    {
+        switch (c.type)
+        {
+        case DrawCommand::SetColor:
+            brush = QBrush(slotColor(c.colorIndex));
+            break;
+        case DrawCommand::NewPath:
+            path = QPainterPath();
+            path.setFillRule(Qt::WindingFill);
+            break;
+        case DrawCommand::MoveTo:
+            current = QPointF(c.x1, c.y1);
+            path.moveTo(current);
+            break;
+        case DrawCommand::LineTo:
+            current = QPointF(c.x1, c.y1);
+            path.lineTo(current);
+            break;
+        case DrawCommand::RLineTo:
+            current += QPointF(c.x1, c.y1);
+            path.lineTo(current);
+            break;
+        case DrawCommand::CurveTo:
+            current = QPointF(c.x3, c.y3);
+            path.cubicTo(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+            break;
+        case DrawCommand::Fill:
+            painter.fillPath(path, brush);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!painter.end())
+        throw Exception(QStringLiteral("Can't finish the print job on printer '%1'").arg(m_printer->printerName()));
+}

@@ -1,0 +1,180 @@
+#include "rendering/TextLayout.h"
+
+#include "rendering/LineBreaks.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <cmath>
+
+namespace Rendering
+{
+
+namespace
+{
+
+/// A paint device that only reports a resolution; fonts bound to it are shaped at FONT_DPI.
+class FontResolutionDevice : public QPaintDevice
+{
+public:
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        if (metric == PdmDpiX || metric == PdmDpiY || metric == PdmPhysicalDpiX || metric == PdmPhysicalDpiY)
+            return FONT_DPI;
+        if (metric == PdmDevicePixelRatio)
+            return 1;
+        if (metric == PdmDevicePixelRatioScaled)
+            return static_cast<int>(devicePixelRatioFScale());
+        if (metric == PdmDepth)
+            return 32;
+        return 1;
+    }
+};
+
+const QPaintDevice* fontResolutionDevice()
+{
+    static const FontResolutionDevice device;
+    return &device;
+}
+
+QStringList splitWords(const QString& line)
+{
+    return line.split(QLatin1Char(' '));
+}
+
+/// Line mode 2: greedy wrapping at single spaces; a word wider than the box keeps a line of its own.
+QStringList wrapLine(const QString& line, const QFontMetricsF& metrics, double boxWidth, double s)
+{
+    QStringList lines;
+    const QStringList words = splitWords(line);
+    QString current;
+    int i = 0;
+    while (i < words.size())
+    {
+        const QString candidate = current.isEmpty() ? words[i] : current + QLatin1Char(' ') + words[i];
+        if (!current.isEmpty() && boxWidth <= metrics.boundingRect(candidate).width() * s)
+        {
+            lines << current;
+            current.clear();
+            continue;
+        }
+        current = candidate;
+        ++i;
+    }
+    if (!current.isEmpty())
+        lines << current;
+    return lines;
+}
+
+QStringList layoutLines(const QString& text, const QFontMetricsF& metrics, int lineMode, double boxWidth, double s)
+{
+    if (lineMode != 1 && lineMode != 2)
+        return {Batch::unwrapLineReturns(text)};
+    const QStringList lines = Batch::splitLines(text);
+    if (lineMode == 1)
+        return lines;
+    QStringList wrapped;
+    for (const QString& line : lines)
+    {
+        if (line.isEmpty())
+            wrapped << line;
+        else
+            wrapped += wrapLine(line, metrics, boxWidth, s);
+    }
+    return wrapped;
+}
+
+} // namespace
+
+QFont makeFont(const std::string& family, const std::string& style, double pointSize, bool underline)
+{
+    const QString familyName = QString::fromStdString(family);
+    const QString styleName = QString::fromStdString(style);
+    QFont font(familyName);
+    font.setStyleName(styleName);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    font.setUnderline(underline);
+    const QFontDatabase database;
+    font.setBold(database.bold(familyName, styleName));
+    font.setItalic(database.italic(familyName, styleName));
+    return QFont(font, fontResolutionDevice());
+}
+
+TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
+                        int alignment)
+{
+    TextPath result;
+    if (!(s > 0) || !std::isfinite(s))
+        return result;
+    const QFontMetricsF metrics(font);
+    const QStringList lines = layoutLines(text, metrics, lineMode, boxWidth, s);
+    bool firstLine = true;
+    for (int k = 0; k < lines.size(); ++k)
+    {
+        const QString& line = lines[k];
+        if (line.isEmpty())
+            continue;
+        const double w = metrics.boundingRect(line).width();
+        const double x = alignment == 1 ? (boxWidth - w) / 2 : (alignment == 2 ? boxWidth - w : 0.0);
+        result.path.addText(QPointF(x, k * leading / s), font, line);
+        if (firstLine)
+        {
+            result.firstLineHeight = result.path.boundingRect().normalized().height();
+            firstLine = false;
+        }
+    }
+    const QRectF box = result.path.boundingRect();
+    result.path.translate(-box.left(), -box.top());
+    return result;
+}
+
+void appendTextCommands(DrawCommandList& list, const QString& text, double x, double y, double boxWidth,
+                        double boundsHeight, const BarcodesLib::FontSpec& font, int colorIndex, int alignment)
+{
+    appendBeginText(list);
+    const double s = font.scale;
+    const QFont qfont = makeFont(font.family, font.style, font.size, font.underline);
+    const QPainterPath path = layoutTextPath(text, qfont, font.lineMode, boxWidth, font.leading, s, alignment).path;
+    const double slack = boxWidth - path.boundingRect().width() * s;
+    if (alignment == 1)
+        x += slack / 2;
+    else if (alignment == 2)
+        x += slack;
+    appendSetColor(list, colorIndex);
+    appendNewPath(list);
+    const auto point = [&](const QPainterPath::Element& e) {
+        return QPointF(s * e.x + x, boundsHeight - (s * e.y + y));
+    };
+    for (int i = 0; i < path.elementCount(); ++i)
+    {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isMoveTo())
+        {
+            const QPointF p = point(e);
+            appendMoveTo(list, p.x(), p.y());
+        }
+        else if (e.isLineTo())
+        {
+            const QPointF p = point(e);
+            appendLineTo(list, p.x(), p.y());
+        }
+        else if (e.isCurveTo() && i + 2 < path.elementCount())
+        {
+            const QPointF c1 = point(e);
+            const QPointF c2 = point(path.elementAt(i + 1));
+            const QPointF end = point(path.elementAt(i + 2));
+            appendCurveTo(list, c1.x(), c1.y(), c2.x(), c2.y(), end.x(), end.y());
+            i += 2;
+        }
+    }
+    appendClosePath(list);
+    appendFill(list);
+}
+
+} // namespace Rendering

@@ -1,0 +1,44 @@
+// Fonts and text outlines at a fixed resolution, shared by the text measurement and the recording canvas.
+#pragma once
+
+#include "barcodeslib/Types.h"
+#include "rendering/DrawCommand.h"
+
+#include <QFont>
+#include <QPainterPath>
+#include <QString>
+#include <string>
+
+namespace Rendering
+{
+
+/// Resolution at which every text is measured and outlined. Metrics read at this resolution are taken as points,
+/// and the layout's size factors (the 0.75 of free text blocks) assume it. Using a fixed value instead of the
+/// screen's keeps the output identical on every display and on headless servers.
+constexpr int FONT_DPI = 96;
+
+/// A font for `family` and `style` (UTF-8): outlines preferred, no hinting, fractional point size kept; bold and
+/// italic as the font database says the style stands for. Its resolution is FONT_DPI.
+QFont makeFont(const std::string& family, const std::string& style, double pointSize, bool underline);
+
+/// The outlines of a laid-out text block and the height of its first line's ink (unscaled units).
+struct TextPath
+{
+    QPainterPath path;
+    double firstLineHeight = 0;
+};
+
+/// Lays `text` out in lines (line mode 0: one line with line returns as spaces; 1: the text's own lines; 2: its
+/// own lines wrapped to `boxWidth` points at scale `s`), `leading` points apart in final size, aligned against
+/// each other (0 left, 1 centre, 2 right), and moves the result so that its outline box starts at (0, 0).
+/// A non-positive or non-finite `s` gives an empty path.
+TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
+                        int alignment);
+
+/// Appends a text as one filled outline path: BeginText, SetColor, NewPath, the outline, ClosePath, Fill.
+/// (x, y) is the top-left of the text box in points measured downwards from the top of a picture
+/// `boundsHeight` points high; `boxWidth` in points; `font.scale` is the final glyph scale.
+void appendTextCommands(DrawCommandList& list, const QString& text, double x, double y, double boxWidth,
+                        double boundsHeight, const BarcodesLib::FontSpec& font, int colorIndex, int alignment);
+
+} // namespace Rendering
