@@ -1,6 +1,11 @@
 #include "barcodeslib/GeneratorsFactory.h"
 
 #include "barcodeslib/qr/BaseQRGenerator.h"
+#include "barcodeslib/qr/QREPCGenerator.h"
+#include "barcodeslib/qr/QRVCardGenerator.h"
+#include "barcodeslib/qr/QRWiFiGenerator.h"
+#include "barcodeslib/twod/AztecCodeGenerator.h"
+#include "barcodeslib/twod/PDF417Generator.h"
 
 #include <algorithm>
 
@@ -22,7 +27,12 @@ GeneratorsFactory::GeneratorsFactory()
 {
     // Registration order; the ids are the "symbology" values of saved barcodes and never change.
     m_generators = {
-        make<QRGenerator>(), // 13
+        make<AztecCodeGenerator>(), // 12
+        make<QRGenerator>(),        // 13
+        make<QRVCardGenerator>(),   // 14
+        make<QRWiFiGenerator>(),    // 15
+        make<QREPCGenerator>(),     // 16
+        make<PDF417Generator>(),    // 18
     };
     std::sort(m_generators.begin(), m_generators.end());
 }
