@@ -7,6 +7,8 @@
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 #include <zint.h>
 
 using namespace BarcodesLib;
@@ -175,15 +177,46 @@ TEST(PDF417Generator, SizeAndModulesMatchZint)
     }
 }
 
-TEST(PDF417Generator, DefaultSizeFollowsZintRows)
+// In automatic setup neither index is sent: the symbol is zint's own choice ("zint --dump" without --cols or
+// --secure), 2 data columns (103 modules) for "Sample Text".
+TEST(PDF417Generator, AutomaticSetupIgnoresIndexes)
 {
     PDF417Generator g;
+    g.setCols(5);
+    g.setErrorCorrection(8);
     const QStringList dump = Testing::zintDump(BARCODE_PDF417, "Sample Text", {"--binary"});
-    ASSERT_FALSE(dump.isEmpty());
-    // zint chooses 2 data columns for "Sample Text" (zint --dump rows are 103 modules: 13 hex bytes).
-    const Size size = g.size(nullptr);
-    EXPECT_EQ(size.width, 103.0);
-    EXPECT_NEAR(size.height, 103.0 / 103 * dump.size() * 3, 1e-9);
+    const int rows = dump.size();
+    ASSERT_GT(rows, 2);
+    EXPECT_EQ(g.size(nullptr), (Size{103, 3.0 * rows}));
+    Testing::RecordingCanvas canvas;
+    g.draw(&canvas, nullptr, {0, 0});
+    EXPECT_EQ(Testing::matrixFromRects(canvas.rects, 1.0, 3.0, 103, rows), Testing::matrixFromDump(dump, 103));
+}
+
+// Every encoding takes the zint lock, so generators on eight threads draw what one thread draws.
+TEST(PDF417Generator, SameOutputFromEightThreads)
+{
+    auto drawOnce = []() {
+        PDF417Generator g;
+        g.setText(alphabet(300));
+        Testing::RecordingCanvas canvas;
+        g.draw(&canvas, nullptr, {0, 0});
+        return canvas.rects;
+    };
+    const auto reference = drawOnce();
+    ASSERT_FALSE(reference.empty());
+    std::vector<std::vector<Testing::RecordedRect>> results(8);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&result, &drawOnce]() { result = drawOnce(); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& result : results)
+    {
+        ASSERT_EQ(result.size(), reference.size());
+        for (std::size_t i = 0; i < result.size(); ++i)
+            EXPECT_TRUE(Testing::nearlyEqual(result[i], reference[i])) << i;
+    }
 }
 
 TEST(PDF417Generator, DecodesWithIndependentReader)
