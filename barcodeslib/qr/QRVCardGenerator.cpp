@@ -11,8 +11,8 @@ namespace
 
 constexpr const char* PRODUCT_ID = "PRODID:-//Veltrane Ltd//Tessara Generator//EN";
 
-// RFC 2426 5 (text value type): backslash, comma and semicolon are escaped with a backslash and a line break is
-// written as \n. CR LF, a lone CR and a lone LF each count as one line break.
+// RFC 2426 4 (ESCAPED-CHAR of text values): backslash, comma and semicolon are escaped with a backslash and a line
+// break is written as \n. CR LF, a lone CR and a lone LF each count as one line break.
 std::string escapeVCardText(const std::string& value)
 {
     std::string out;

@@ -9,7 +9,7 @@
 namespace BarcodesLib
 {
 
-/// The card text of `data`: lines joined by a single line feed, every value escaped as RFC 2426 5 requires for
+/// The card text of `data`: lines joined by a single line feed, every value escaped as RFC 2426 4 requires for
 /// text, so no value can add a property or shift a component. `revision` is not written. Never fails.
 std::string buildVCardPayload(const VCardData& data);
 

@@ -56,7 +56,7 @@ TEST(QRVCardGenerator, NewGenerator)
 }
 
 // Expected lines follow RFC 2426: N is family;given;additional;prefixes;suffixes, ADR is
-// box;extended;street;locality;region;code;country, and text values escape \ , ; and line breaks (5).
+// box;extended;street;locality;region;code;country, and text values escape \ , ; and line breaks (4, ESCAPED-CHAR).
 TEST(QRVCardGenerator, CardLines)
 {
     VCardData phoneAndCity;
