@@ -1,6 +1,7 @@
 #include "reading/Decoder.h"
 
 #include "barcodeslib/GeneratorsFactory.h"
+#include "common/Exception.h"
 
 #include <array>
 
@@ -141,7 +142,8 @@ void Decoder::addIsbnOrEanResult(const Tag& tag)
 void Decoder::addResult(const QString& generatorId, const QString& text, const QString& name, const QString& type,
                         const QVariantMap& metadata)
 {
+    if (!m_factory || !m_factory->create(generatorId.toStdString()))
+        throw FactoryException(generatorId);
     const QString addon = metadata.value(ADDON_METADATA_KEY).toString();
-    (void)generatorId;
     m_results.append(Result{name, type, recordText(text, addon), QVariantMap()});
 }

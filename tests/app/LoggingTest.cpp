@@ -1,6 +1,7 @@
 #include "app/Logging.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
@@ -73,4 +74,19 @@ TEST(Logging, ANewRunEmptiesTheLogAndALinkIsNotFollowed)
     spdlog::default_logger()->flush();
     EXPECT_EQ(readText(target), "keep");
     qInstallMessageHandler(nullptr);
+}
+
+TEST(Logging, TheLogFileLivesInThePrivateTemporaryFolder)
+{
+    QTemporaryDir temp;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString path = logFilePath();
+    qputenv("TMPDIR", saved);
+
+    // The folder is the one the crash handler writes its dumps into, so the crash notice finds the log there.
+    EXPECT_EQ(path, temp.filePath("Tessara/tessara_log.txt"));
+    EXPECT_EQ(QFileInfo(temp.filePath("Tessara")).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                     QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                                     QFileDevice::WriteUser | QFileDevice::ExeUser);
 }

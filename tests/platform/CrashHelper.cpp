@@ -2,7 +2,8 @@
 // The handler starts this same executable again with "--crashdump=<dump>"; that second run writes its argument into
 // the file named by TESSARA_CRASH_RESTART_FILE and exits.
 //
-//   tessara_crash_helper <kind> <dump folder>   prints the pending dump path, then crashes
+//   tessara_crash_helper <kind> <dump folder>   prints the pending dump path, then crashes (exits with 3 or 5 when
+//                                               the handler cannot be installed or a second folder is accepted)
 //   tessara_crash_helper --crashdump=<dump>     the restart
 #include "platform/Platform.h"
 
@@ -85,8 +86,13 @@ int main(int argc, char** argv)
     {
         if (std::strcmp(argv[1], entry.kind) != 0)
             continue;
-        if (!setCrashDumpFolder(QString::fromLocal8Bit(argv[2])))
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        if (!setCrashDumpFolder(folder))
             return 3;
+        // A second installation is refused and keeps the first folder.
+        const QString installed = crashDumpFolder();
+        if (setCrashDumpFolder(QStringLiteral("/elsewhere")) || crashDumpFolder() != installed)
+            return 5;
         std::printf("%s\n", pendingCrashDumpPath().toLocal8Bit().constData());
         std::fflush(stdout);
         entry.crash();
