@@ -78,6 +78,8 @@ TEST(CrashHandler, WritesADumpAndRestartsWithItsPath)
     const Case cases[] = {
         {"write through a null pointer", "null-write", false, "signal: 11 (SIGSEGV)", "code: 1",
          "address: 0x0000000000000000"},
+        {"write through a null pointer in another thread", "null-write-in-thread", false, "signal: 11 (SIGSEGV)",
+         "code: 1", "address: 0x0000000000000000"},
         {"raised SIGSEGV", "raise-segv", false, "signal: 11 (SIGSEGV)", "code: -6", nullptr},
         {"raised SIGBUS", "raise-bus", false, "signal: 7 (SIGBUS)", "code: -6", nullptr},
         {"raised SIGFPE", "raise-fpe", false, "signal: 8 (SIGFPE)", "code: -6", nullptr},

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -24,6 +25,12 @@ void writeNull()
     // trap instead) nor drop the store as unused.
     volatile int* volatile pointer = nullptr;
     *pointer = 42;
+}
+
+void writeNullInAThread()
+{
+    std::thread worker(writeNull);
+    worker.join();
 }
 
 void raiseSegv()
@@ -54,8 +61,9 @@ struct Crash
 };
 
 // The ways to crash that the test asks for.
-constexpr std::array<Crash, 6> CRASHES = {{
+constexpr std::array<Crash, 7> CRASHES = {{
     {"null-write", writeNull},
+    {"null-write-in-thread", writeNullInAThread},
     {"raise-segv", raiseSegv},
     {"raise-bus", raiseBus},
     {"raise-fpe", raiseFpe},
