@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,8 @@ constexpr int SECONDS_PER_DAY = 86400;
 constexpr double MAX_SERIAL = 1e8;
 // 1904-01-01 as a serial number of the 1900 calendar.
 constexpr long long MAC_1904_OFFSET = 1462;
+// How many parsed format codes a thread keeps.
+constexpr size_t PARSED_FORMATS_KEPT = 64;
 // 1900-02-29, a day that the 1900 calendar of spreadsheets counts although it never was.
 constexpr long long FICTITIOUS_LEAP_DAY = 60;
 
@@ -773,7 +776,10 @@ QString formatNumberSection(const Section& section, double value, bool signedVal
     QString integerText = dot < 0 ? number : number.left(dot);
     const QString fractionText = dot < 0 ? QString() : number.mid(dot + 1);
     const bool hasPlaceholders = !layout.integerDigits.empty() || !layout.fractionDigits.empty();
-    const bool nonZero = hasPlaceholders ? number.contains(QRegExp(QStringLiteral("[1-9]"))) : value != 0;
+    const bool nonZero = hasPlaceholders
+                             ? std::any_of(number.begin(), number.end(),
+                                           [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); })
+                             : value != 0;
     if (integerText == QLatin1String("0"))
         integerText.clear();
 
@@ -880,6 +886,25 @@ const Section* chooseSection(const std::vector<Section>& sections, double value,
     return nullptr;
 }
 
+// A sheet uses a handful of formats for many cells, so each thread keeps the parsed forms of the latest ones.
+const std::vector<Section>& parsedSections(const QString& formatCode)
+{
+    thread_local std::map<QString, std::vector<Section>> cache;
+    const auto found = cache.find(formatCode);
+    if (found != cache.end())
+        return found->second;
+    if (cache.size() >= PARSED_FORMATS_KEPT)
+        cache.clear();
+    std::vector<Section> sections;
+    for (const QString& text : splitSections(formatCode))
+    {
+        if (sections.size() == 4)
+            break;
+        sections.push_back(parseSection(text));
+    }
+    return cache.emplace(formatCode, std::move(sections)).first->second;
+}
+
 } // namespace
 
 bool XlsxDateTime::operator==(const XlsxDateTime& other) const
@@ -966,7 +991,7 @@ QString formatGeneralNumber(double value)
         return QStringLiteral("0");
     // Integers keep every digit: an EAN-13 such as 4006381333931 must not turn into 4.00638E+12.
     if (value == std::floor(value) && std::fabs(value) < 1e17)
-        return QString::number(value, 'f', 0);
+        return QString::number(static_cast<qint64>(value));
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(toSignificant(value)))));
     if (exponent >= 17 || exponent < -9)
     {
@@ -997,13 +1022,7 @@ QString formatXlsxNumber(const QString& formatCode, double value, XlsxCalendar c
 {
     if (!std::isfinite(value))
         return formatGeneralNumber(value);
-    std::vector<Section> sections;
-    for (const QString& text : splitSections(formatCode))
-    {
-        if (sections.size() == 4)
-            break;
-        sections.push_back(parseSection(text));
-    }
+    const std::vector<Section>& sections = parsedSections(formatCode);
     bool signedValue = true;
     const Section* section = chooseSection(sections, value, signedValue);
     if (!section)
