@@ -845,9 +845,9 @@ QString formatNumberSection(const Section& section, double value, bool signedVal
                                                                : QString());
             break;
         case TokenKind::General:
-            out += formatGeneralNumber(std::fabs(value));
-            break;
         case TokenKind::Text:
+            // A number in a cell formatted as text ("@") shows as it would in General.
+            out += formatGeneralNumber(std::fabs(value));
             break;
         default:
             out += token.text;

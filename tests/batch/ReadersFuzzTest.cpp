@@ -1,5 +1,6 @@
 // Damaged input for the data-file readers: truncated, bit-flipped and random bytes give a table or an Exception.
 #include "batch/DelimitedReader.h"
+#include "batch/XlsxArchive.h"
 #include "batch/XlsxReader.h"
 #include "common/Exception.h"
 #include "tests/batch/BatchTestSupport.h"
@@ -67,6 +68,35 @@ TEST(ReadersFuzz, XlsxReaderGivesATableOrAnException)
         const std::vector<QByteArray> versions = damagedVersions(fixture(QString::fromUtf8(name)), random);
         for (size_t i = 0; i < versions.size(); ++i)
             expectTableOrException(readXlsx, versions[i], std::string(name) + " version " + std::to_string(i));
+    }
+}
+
+TEST(ReadersFuzz, DamagedWorkbookPartsGiveATableOrAnException)
+{
+    // Damage inside the XML of a well-formed archive reaches the parsers rather than the ZIP checksums.
+    std::mt19937 random(1904);
+    const QStringList partNames = {"[Content_Types].xml",        "_rels/.rels",   "xl/workbook.xml",
+                                   "xl/_rels/workbook.xml.rels", "xl/styles.xml", "xl/sharedStrings.xml",
+                                   "xl/worksheets/sheet1.xml"};
+    const QByteArray markup = "<>\"=/:0123456789AZrstv_x;[]$-";
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (const char* name : {"basic.xlsx", "dates.xlsx", "merged.xlsx"})
+    {
+        XlsxArchive archive(fixture(QString::fromUtf8(name)));
+        std::vector<std::pair<QString, QByteArray>> parts;
+        for (const QString& part : partNames)
+            parts.push_back({part, archive.read(part)});
+        for (int i = 0; i < 100; ++i)
+        {
+            auto damaged = parts;
+            QByteArray& target = damaged[static_cast<size_t>(2 + i % 5)].second;
+            std::uniform_int_distribution<int> position(0, static_cast<int>(target.size()) - 1);
+            for (int flips = 1 + i % 4; flips > 0; --flips)
+                target[position(random)] =
+                    i % 2 ? markup[byte(random) % markup.size()] : static_cast<char>(byte(random));
+            expectTableOrException(readXlsx, makeZip(damaged),
+                                   std::string(name) + " part version " + std::to_string(i));
+        }
     }
 }
 

@@ -92,6 +92,7 @@ TEST(XlsxNumberFormat, NumberSections)
         {"fixed denominator", "# ?/8", 1.5, "1 4/8"},
         {"General inside a section", "General;\"minus \"General", -5.5, "minus 5.5"},
         {"text section does not apply to numbers", "0;0;0;@", 4.0, "4"},
+        {"number in a text-formatted cell", "@", 4006381333931.0, "4006381333931"},
     };
     for (const Case& c : cases)
     {
