@@ -1,20 +1,20 @@
 #include "barcodeslib/GeneratorsFactory.h"
 
-#include "barcodeslib/gs1/DataBarExpandedGenerator.h"
-#include "barcodeslib/gs1/DataBarExpandedStackedGenerator.h"
-#include "barcodeslib/gs1/GS1_128Generator.h"
-#include "barcodeslib/gs1/GS1_DataMatrixGenerator.h"
 #include "barcodeslib/databar/DataBarLimitedGenerator.h"
 #include "barcodeslib/databar/DataBarOmniGenerator.h"
 #include "barcodeslib/databar/DataBarOmniStackedGenerator.h"
 #include "barcodeslib/databar/DataBarStackedGenerator.h"
 #include "barcodeslib/databar/DataBarTruncatedGenerator.h"
-#include "barcodeslib/postal/AustralianPostGenerator.h"
-#include "barcodeslib/postal/RM4SCCKlantIndexGenerator.h"
-#include "barcodeslib/postal/RM4SCCRoyalMailGenerator.h"
-#include "barcodeslib/postal/USPSOneCodeGenerator.h"
-#include "barcodeslib/postal/USPSPlanetGenerator.h"
-#include "barcodeslib/postal/USPSPostnetGenerator.h"
+#include "barcodeslib/ean/EAN13Generator.h"
+#include "barcodeslib/ean/EAN8Generator.h"
+#include "barcodeslib/ean/ISBN13Generator.h"
+#include "barcodeslib/ean/UPCAGenerator.h"
+#include "barcodeslib/ean/UPCANDCGenerator.h"
+#include "barcodeslib/ean/UPCEGenerator.h"
+#include "barcodeslib/gs1/DataBarExpandedGenerator.h"
+#include "barcodeslib/gs1/DataBarExpandedStackedGenerator.h"
+#include "barcodeslib/gs1/GS1_128Generator.h"
+#include "barcodeslib/gs1/GS1_DataMatrixGenerator.h"
 #include "barcodeslib/linear/BC412Generator.h"
 #include "barcodeslib/linear/CodabarGenerator.h"
 #include "barcodeslib/linear/Code128Generator.h"
@@ -23,14 +23,19 @@
 #include "barcodeslib/linear/ITF14Generator.h"
 #include "barcodeslib/linear/Interleaved2Of5Generator.h"
 #include "barcodeslib/linear/PharmacodeGenerator.h"
-#include "barcodeslib/ean/EAN13Generator.h"
-#include "barcodeslib/ean/EAN8Generator.h"
-#include "barcodeslib/ean/ISBN13Generator.h"
-#include "barcodeslib/ean/UPCAGenerator.h"
-#include "barcodeslib/ean/UPCANDCGenerator.h"
-#include "barcodeslib/ean/UPCEGenerator.h"
+#include "barcodeslib/postal/AustralianPostGenerator.h"
+#include "barcodeslib/postal/RM4SCCKlantIndexGenerator.h"
+#include "barcodeslib/postal/RM4SCCRoyalMailGenerator.h"
+#include "barcodeslib/postal/USPSOneCodeGenerator.h"
+#include "barcodeslib/postal/USPSPlanetGenerator.h"
+#include "barcodeslib/postal/USPSPostnetGenerator.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
+#include "barcodeslib/qr/QREPCGenerator.h"
+#include "barcodeslib/qr/QRVCardGenerator.h"
+#include "barcodeslib/qr/QRWiFiGenerator.h"
+#include "barcodeslib/twod/AztecCodeGenerator.h"
 #include "barcodeslib/twod/DataMatrixGenerator.h"
+#include "barcodeslib/twod/PDF417Generator.h"
 
 #include <algorithm>
 
@@ -49,41 +54,45 @@ template <typename T> Generator make()
 
 GeneratorsFactory::GeneratorsFactory()
 {
-    // Registration order; the ids are the "symbology" values of saved barcodes and never change.
+    // Registration order; the ids are the "symbology" values of saved barcodes and never change. Display order
+    // comes from the sort by name.
     m_generators = {
-        make<GS1_128Generator>(),                // 10
-        make<GS1_DataMatrixGenerator>(),         // 11
-        make<QRGenerator>(),                     // 13
-        make<DataMatrixGenerator>(),             // 17
-        make<DataBarExpandedGenerator>(),        // 28
-        make<DataBarExpandedStackedGenerator>(), // 29
-        make<EAN8Generator>(), // 1
-        make<EAN13Generator>(), // 2
-        make<ISBN13Generator>(), // 3
-        make<UPCAGenerator>(), // 4
+        make<EAN8Generator>(),
+        make<EAN13Generator>(),
+        make<ISBN13Generator>(),
+        make<UPCAGenerator>(),
         make<UPCANDCGenerator>(), // 5
-        make<UPCEGenerator>(), // 6
-        make<QRGenerator>(), // 13
+        make<UPCEGenerator>(),
+        make<Code39Generator>(),
+        make<Code93Generator>(),
+        make<Code128Generator>(),
+        make<GS1_128Generator>(), // 10
+        make<GS1_DataMatrixGenerator>(),
+        make<AztecCodeGenerator>(),
+        make<QRGenerator>(),
+        make<QRVCardGenerator>(),
+        make<QRWiFiGenerator>(), // 15
+        make<QREPCGenerator>(),
+        make<DataMatrixGenerator>(),
+        make<PDF417Generator>(),
+        make<PharmacodeGenerator>(),
+        make<ITF14Generator>(), // 20
+        make<CodabarGenerator>(),
+        make<Interleaved2Of5Generator>(),
         make<DataBarOmniGenerator>(),
         make<DataBarOmniStackedGenerator>(),
-        make<DataBarTruncatedGenerator>(),
+        make<DataBarTruncatedGenerator>(), // 25
         make<DataBarStackedGenerator>(),
         make<DataBarLimitedGenerator>(),
-        make<USPSPostnetGenerator>(),
+        make<DataBarExpandedGenerator>(),
+        make<DataBarExpandedStackedGenerator>(),
+        make<USPSPostnetGenerator>(), // 30
         make<USPSPlanetGenerator>(),
         make<USPSOneCodeGenerator>(),
         make<RM4SCCRoyalMailGenerator>(),
         make<RM4SCCKlantIndexGenerator>(),
-        make<AustralianPostGenerator>(),
-        make<Code39Generator>(),          // 7
-        make<Code93Generator>(),          // 8
-        make<Code128Generator>(),         // 9
-        make<QRGenerator>(),              // 13
-        make<PharmacodeGenerator>(),      // 19
-        make<ITF14Generator>(),           // 20
-        make<CodabarGenerator>(),         // 21
-        make<Interleaved2Of5Generator>(), // 22
-        make<BC412Generator>(),           // 36
+        make<AustralianPostGenerator>(), // 35
+        make<BC412Generator>(),
     };
     std::sort(m_generators.begin(), m_generators.end());
 }

@@ -64,6 +64,9 @@ BarcodeData encodeWithZint(zint_symbol* rawSymbol, const std::string& data, cons
     }
     else if (code != 0 && retry && retry(symbol.get(), code))
     {
+        // zint only ever sets modules, so the first attempt's matrix would show through the second one; clearing
+        // keeps the options the retry chose.
+        ZBarcode_Clear(symbol.get());
         code = ZBarcode_Encode_Segs(symbol.get(), &segment, 1);
         result.zintCode = code;
         result.status = code;

@@ -3,10 +3,10 @@
 #include "barcodeslib/ModulePainter.h"
 #include "barcodeslib/ZintBridge.h"
 
-#include <zint.h>
-
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <zint.h>
 
 namespace BarcodesLib
 {
@@ -14,21 +14,16 @@ namespace BarcodesLib
 namespace
 {
 
-// Share of the symbol each error-correction level can restore, as zint's option_1 (1 L .. 4 H) indexes it,
-// doubled: the cleared area is (modules x share) / 200.
+// Recovery capacity of each error-correction level in per cent of the codewords (ISO/IEC 18004 7.5.1: L 7 %,
+// M 15 %, Q 25 %, H 30 %), indexed by zint's option_1 - 1 (1 L .. 4 H). Any other level counts as L.
+constexpr int RECOVERY_PERCENT[] = {7, 15, 25, 30};
+
 int recoveryPercent(int level)
 {
-    switch (level)
-    {
-    case 2:
-        return 37;
-    case 3:
-        return 55;
-    case 4:
-        return 65;
-    default:
-        return 20;
-    }
+    const int index = level - 1;
+    if (index < 0 || index >= static_cast<int>(std::size(RECOVERY_PERCENT)))
+        return RECOVERY_PERCENT[0];
+    return RECOVERY_PERCENT[index];
 }
 
 } // namespace
@@ -42,7 +37,10 @@ BarcodeData clearQrCentre(BarcodeData data, int level, bool centre, int reductio
     // Data modules without the finder, timing and format areas (216 below version 7, 252 from it on, which also
     // has version information).
     long long a = static_cast<long long>(w) * (w - 2) - (w < 45 ? 216 : 252);
-    a = (a * recoveryPercent(level)) / 200;
+    // A quarter of the recovery capacity: a square cut through the codeword grid damages every codeword it touches,
+    // the smaller versions keep fewer correctable codewords than the nominal share, and the rest is left for print
+    // and scan defects. Checked by decoding every version at every level without reduction.
+    a = (a * recoveryPercent(level)) / 400;
     if (a < 1)
         return data;
     int s = static_cast<int>(std::sqrt(static_cast<double>(a)));

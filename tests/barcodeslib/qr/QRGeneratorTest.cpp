@@ -144,13 +144,19 @@ TEST(QRGenerator, ClearedCentreGeometry)
         int first;
         int size;
     };
+    // Side from a quarter of the level's recovery capacity (L 7, M 15, Q 25, H 30 % of the data modules), made
+    // even, plus one when centred, less twice the reduction.
     const Case cases[] = {
-        {"21, no reduction", 21, 1, true, 0, 8, 5},
+        {"21, no reduction", 21, 1, true, 0, 10, 1},
         {"21, default reduction clears nothing", 21, 1, true, 4, -1, 0},
-        {"57 at H centred", 57, 4, true, 4, 17, 23},
-        {"57 at H not centred", 57, 4, false, 4, 18, 22},
-        {"57 as level L", 57, 1, true, 4, 24, 9},
-        {"177 at H", 177, 4, true, 0, 39, 99},
+        {"57 at H centred", 57, 4, true, 4, 25, 7},
+        {"57 at H not centred", 57, 4, false, 4, 26, 6},
+        {"57 at L, no reduction", 57, 1, true, 0, 25, 7},
+        {"57 at M, no reduction", 57, 2, true, 0, 23, 11},
+        {"57 at L, default reduction clears nothing", 57, 1, true, 4, -1, 0},
+        {"level outside 1..4 counts as L", 57, 9, true, 0, 25, 7},
+        {"177 at H", 177, 4, true, 0, 64, 49},
+        {"177 at H not centred", 177, 4, false, 4, 69, 40},
         {"negative reduction", 21, 1, true, -1, -1, 0},
     };
     for (const auto& c : cases)
@@ -235,5 +241,69 @@ TEST(QRGenerator, DecodesWithIndependentReader)
         ASSERT_EQ(generator->validate(), NoError);
         const QImage image = Testing::renderWithMargins(generator, 8);
         EXPECT_EQ(Testing::zbarDecode(image), QStringList{QString::fromStdString(c.text)});
+    }
+}
+
+namespace
+{
+
+// Lower-case letters from a fixed linear congruential sequence, so every run encodes the same symbols.
+std::string letters(std::size_t length, unsigned seed)
+{
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        text += static_cast<char>('a' + (seed >> 16) % 26);
+    }
+    return text;
+}
+
+} // namespace
+
+// A cleared centre must leave every symbol readable: with no reduction (the largest square a user can choose) and
+// with the default reduction, at each level, from small versions to version 40. Both readers must agree.
+TEST(QRGenerator, ClearedCentreStaysReadable)
+{
+    struct Case
+    {
+        const char* name;
+        int version;
+        int level;
+        bool centre;
+        int reduction;
+    };
+    std::vector<Case> cases;
+    for (int version : {2, 7, 13, 25, 34, 40})
+        for (int level = 0; level < 4; ++level)
+        {
+            cases.push_back({"no reduction, centred", version, level, true, 0});
+            cases.push_back({"no reduction, not centred", version, level, false, 0});
+            cases.push_back({"default reduction", version, level, true, 4});
+        }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + ", version " + std::to_string(c.version) + ", level " +
+                     std::to_string(c.level));
+        auto g = std::make_shared<QRGenerator>();
+        g->setAutomaticSetup(false);
+        g->setSizeIndex(c.version - 1);
+        g->setErrorCorrection(c.level);
+        // Nearly full symbols: the longest text of the sequence that fits, in steps of 5 %.
+        std::size_t length = 3000;
+        do
+        {
+            length = length * 95 / 100;
+            g->setText(letters(length, static_cast<unsigned>(c.version * 4 + c.level)));
+        } while (g->validate() != NoError);
+        g->setReserveEmptySpace(true);
+        g->setCenterEmptySpace(c.centre);
+        g->setReduceEmptySpace(c.reduction);
+        const int modules = 17 + 4 * c.version;
+        g->setSymbolWidth(0.5 * modules);
+        const QImage image = Testing::renderWithMargins(g, 8);
+        const QStringList expected{QString::fromStdString(g->text())};
+        EXPECT_EQ(Testing::zxingDecode(image, "QRCode"), expected);
+        EXPECT_EQ(Testing::zbarDecode(image), expected);
     }
 }
