@@ -43,9 +43,14 @@ std::string toUtf8(const QString& text)
     return text.toStdString();
 }
 
-// Option lists arrive as one comma-joined text; empty choices are kept so that indexes stay aligned.
+// Option lists arrive as one comma-joined text; empty choices are kept so that indexes stay aligned, but an
+// empty text is a list without choices (whose index then reads -1).
 QStringList splitOptions(const std::string& list)
 {
+    if (list.empty())
+    {
+        return QStringList();
+    }
     return fromUtf8(list).split(QLatin1Char(','));
 }
 
