@@ -25,11 +25,12 @@ namespace Elements = Model::Elements;
 namespace
 {
 
-const QString DATA_KEY = QStringLiteral("data");
-const QString ADDON_KEY = QStringLiteral("addon");
-const QString PRICE_KEY = QStringLiteral("price");
-const QString ISBN_KEY = QStringLiteral("isbn");
-const QString AMOUNT_KEY = QStringLiteral("amount");
+// Constant-initialised, so that records made during static initialisation elsewhere can use them.
+constexpr QLatin1String DATA_KEY("data");
+constexpr QLatin1String ADDON_KEY("addon");
+constexpr QLatin1String PRICE_KEY("price");
+constexpr QLatin1String ISBN_KEY("isbn");
+constexpr QLatin1String AMOUNT_KEY("amount");
 
 // The limits of a credit transfer amount in euros, as the payment element clamps it.
 constexpr double AMOUNT_MIN = 0.01;
@@ -253,17 +254,17 @@ DataRecord::DataRecord(const QString& data, const QString& addon, const QString&
                        const QVariantMap& variables)
     : data(data), addon(addon), price(price), isbn(isbn), variables(variables)
 {
-    const std::array<std::pair<const QString*, const QString*>, 4> named{{
-        {&DATA_KEY, &data},
-        {&ADDON_KEY, &addon},
-        {&PRICE_KEY, &price},
-        {&ISBN_KEY, &isbn},
+    const std::array<std::pair<QLatin1String, const QString*>, 4> named{{
+        {DATA_KEY, &data},
+        {ADDON_KEY, &addon},
+        {PRICE_KEY, &price},
+        {ISBN_KEY, &isbn},
     }};
     for (const auto& [key, value] : named)
     {
         if (!value->isEmpty())
         {
-            this->variables.insert(*key, *value);
+            this->variables.insert(key, *value);
         }
     }
 }

@@ -160,7 +160,8 @@ DataRecord withVars(std::initializer_list<std::pair<QString, QVariant>> list, co
     return DataRecord(data, QString(), QString(), QString(), vars(list));
 }
 
-// One record applied to one kind of document; the value read back from the saved map. Check digits and ISBN
+// One record applied to one kind of document; the value read back from the saved map. A record without a price
+// gives an ISBN document no price (price type "None"), two undoable steps. Check digits and ISBN
 // price add-ons as in the EAN/ISBN generators (GS1 General Specifications 7.9.1, Bookland EAN-5 convention).
 const ApplyCase applyCases[] = {
     {"plain text template", "ean-13", skuTemplate, withVars({{"sku", "4711"}}), true, "main-text/text", "Item 4711", 0},
@@ -175,13 +176,13 @@ const ApplyCase applyCases[] = {
     {"multi-line data", "qr-code", none, DataRecord(QStringLiteral("line 1\nline 2")), true, "main-text-multiline/text",
      "line 1\nline 2", 0},
     {"ISBN with hyphens selects the prefix", "isbn-13", none, DataRecord(QStringLiteral("979-1-2345-6789-4")), true,
-     "isbn/prefix", "979", 0},
+     "isbn/prefix", "979", 2},
     {"ISBN with hyphens keeps ten digits", "isbn-13", none, DataRecord(QStringLiteral("978-1-2345-6789-7")), true,
-     "isbn/main-text", "1234567897", 0},
+     "isbn/main-text", "1234567897", 2},
     {"ISBN of nine digits goes in whole", "isbn-13", none, DataRecord(QStringLiteral("987654321")), true,
-     "isbn/main-text", "987654321", 0},
+     "isbn/main-text", "987654321", 2},
     {"ISBN of nine digits keeps the prefix", "isbn-13", [](Main& m) { m.get_isbn()->set_prefix(1, true); },
-     DataRecord(QStringLiteral("987654321")), true, "isbn/prefix", "979", 0},
+     DataRecord(QStringLiteral("987654321")), true, "isbn/prefix", "979", 2},
     {"price add-on 51234 is US dollars", "isbn-13", none, DataRecord(QStringLiteral("1"), QStringLiteral("51234")),
      true, "isbn/price", "12.34", 1},
     {"price add-on 60599 is Canadian dollars", "isbn-13", none,
