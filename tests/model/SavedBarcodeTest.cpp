@@ -6,6 +6,7 @@
 #include "tests/model/ModelFixtures.h"
 
 #include <QFontDatabase>
+#include <QLocale>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <set>
@@ -56,6 +57,8 @@ const char* const SYMBOLOGIES[] = {
     "upc-e",
 };
 
+const QColor FALLBACK_COLOUR = QColor::fromRgb(1, 2, 3);
+
 std::set<std::string> registeredIds()
 {
     std::set<std::string> ids;
@@ -104,6 +107,20 @@ TEST(SavedBarcode, EditedDocumentLoadsBackToTheSameText)
     const QByteArray saved = mapToJson(model->save());
     const auto loaded = loadSavedBarcode(mapFromJson(saved), testFactory());
     EXPECT_EQ(mapToJson(loaded->save()).toStdString(), saved.toStdString());
+}
+
+TEST(SavedBarcode, NumbersIgnoreTheUserLocale)
+{
+    // German writes 0,5; the file and the colour texts keep the full stop.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QByteArray saved = mapToJson(newDocument(QStringLiteral("ean-13"))->save());
+    const QColor half = colorFromString(QStringLiteral("0.5;0;0;1"), FALLBACK_COLOUR);
+    const QString text = colorToString(QColor::fromCmykF(0.25, 0, 0, 1, 1));
+    QLocale::setDefault(previous);
+    EXPECT_EQ(saved.toStdString(), testData(QStringLiteral("ean-13.json")).toStdString());
+    EXPECT_EQ(half, QColor::fromRgbF(0.5, 0, 0, 1));
+    EXPECT_EQ(text.toStdString(), "0.250004;0;0;1;1");
 }
 
 struct LoadCase
