@@ -672,16 +672,11 @@ void copyEPC(Main& model, IGeneratorEPC& capability, bool direct)
 {
     auto element = model.get_epc(true);
     EpcData record = capability.epc();
-    for (std::size_t i = 0; i < EPC_FIELDS.size(); ++i)
+    for (const auto& field : EPC_FIELDS)
     {
-        const auto& field = EPC_FIELDS[i];
         ((*element).*field.set)(fromUtf8(field.field(record)), direct);
-        // The amount sits between the BIC and the purpose.
-        if (i == 2)
-        {
-            element->set_amount(record.amount, direct);
-        }
     }
+    element->set_amount(record.amount, direct);
 }
 
 bool sameItems(const QVector<Elements::GS1Row>& rows, const std::vector<GS1Item>& items)
