@@ -16,6 +16,19 @@ namespace
 // Names of the columns of a table without header, by position; later columns are "var1", "var2", ...
 const QString FIRST_COLUMN_NAMES[] = {QStringLiteral("data"), QStringLiteral("addon")};
 
+// Columns that fill the record's own fields besides its variables, by lower-cased name.
+struct RecordField
+{
+    const char* key;
+    QString DataRecord::*member;
+};
+constexpr RecordField RECORD_FIELDS[] = {
+    {"data", &DataRecord::data},
+    {"addon", &DataRecord::addon},
+    {"price", &DataRecord::price},
+    {"isbn", &DataRecord::isbn},
+};
+
 enum class GridFileKind
 {
     Delimited,
@@ -102,6 +115,24 @@ void BatchSourceGrid::insertColumn(const QString& name, const QString& value)
     m_columns.insert(position, name);
     for (QStringList& row : m_rows)
         row.insert(std::min(position, static_cast<int>(row.size())), value);
+}
+
+DataRecord BatchSourceGrid::record(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        throw Exception(QStringLiteral("Invalid barcode index"));
+    const QStringList& cells = m_rows[static_cast<size_t>(row)];
+    DataRecord result;
+    for (int column = 0; column < m_columns.size(); ++column)
+    {
+        const QString key = m_columns[column].toLower();
+        const QString cell = column < cells.size() ? cells[column] : QString();
+        for (const RecordField& field : RECORD_FIELDS)
+            if (key == QLatin1String(field.key))
+                result.*field.member = cell;
+        result.variables.insert(key, QVariant(cell));
+    }
+    return result;
 }
 
 QStringList BatchSourceGrid::columnValues(int column) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/GridRows.h"
+#include "model/DataRecord.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,10 @@ public:
     /// at the end; the new column shadows an older one of the same name.
     void insertColumn(const QString& name, const QString& value);
 
+    /// The row as a record: each column sets the variable of its lower-cased name, and the columns named data,
+    /// addon, price and isbn (ignoring case) also set those fields; a later column wins over an earlier one of the
+    /// same name. Throws Exception "Invalid barcode index".
+    DataRecord record(int row) const;
     /// The cells of one column index in row order.
     QStringList columnValues(int column) const;
     /// The cell of the row under the first column named so (ignoring case). Throws Exception "Invalid row index" or

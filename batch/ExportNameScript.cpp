@@ -1,9 +1,11 @@
 #include "batch/ExportNameScript.h"
 
+#include "barcodeslib/GeneratorsFactory.h"
 #include "common/Exception.h"
 #include "common/FileUtils.h"
 #include "common/QStringFormatter.h"
 #include "common/Settings.h"
+#include "model/Main.h"
 
 #include <QFileInfo>
 #include <QJSEngine>
@@ -125,6 +127,23 @@ QString runScript(const QString& path, const QString& fallback, bool useDataForN
 }
 
 } // namespace
+
+ExportNameDocumentLoader savedBarcodeLoader(const GeneratorsFactoryPtr& factory, const ExportNameMeasure& measure)
+{
+    return [factory, measure](const QVariantMap& saved) {
+        const std::shared_ptr<Model::Main> model = loadSavedBarcode(saved, factory);
+        ExportNameDocument document;
+        document.model = model;
+        document.symbology =
+            QString::fromStdString(BarcodesLib::GeneratorsFactory().name(model->symbology().toStdString()));
+        const ExportNameSizes sizes = measure(*model, factory);
+        document.canvasWidth = sizes.canvasWidth;
+        document.canvasHeight = sizes.canvasHeight;
+        document.barcodeWidth = sizes.barcodeWidth;
+        document.barcodeHeight = sizes.barcodeHeight;
+        return document;
+    };
+}
 
 QString exportNameScriptPath()
 {

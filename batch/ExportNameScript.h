@@ -1,6 +1,8 @@
 // The export naming script: "export.js" in the application's data folder turns proposed export names into final ones.
 #pragma once
 
+#include "model/GeneratorBridge.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -28,6 +30,23 @@ struct ExportNameDocument
 
 /// Builds the document of a saved barcode map and measures it; throws std::exception when the map does not load.
 using ExportNameDocumentLoader = std::function<ExportNameDocument(const QVariantMap& saved)>;
+
+/// A document's total size and the size of its barcode, in millimetres.
+struct ExportNameSizes
+{
+    double canvasWidth = 0;
+    double canvasHeight = 0;
+    double barcodeWidth = 0;
+    double barcodeHeight = 0;
+};
+
+/// Measures a document with the generators of the factory (the rendering's size entry point).
+using ExportNameMeasure =
+    std::function<ExportNameSizes(const Model::Main& document, const GeneratorsFactoryPtr& factory)>;
+
+/// The loader of the application: the document from loadSavedBarcode(saved, factory), the display name of its
+/// symbology from a factory made for the purpose, and its sizes from measure.
+ExportNameDocumentLoader savedBarcodeLoader(const GeneratorsFactoryPtr& factory, const ExportNameMeasure& measure);
 
 /// "%1/export.js" in the application's data folder.
 QString exportNameScriptPath();

@@ -79,6 +79,49 @@ TEST(BatchSourceGrid, ValueFindsTheFirstColumnIgnoringCase)
     }
 }
 
+TEST(BatchSourceGrid, RecordsOfRows)
+{
+    const auto variables = [](std::initializer_list<std::pair<const char*, const char*>> pairs) {
+        QVariantMap map;
+        for (const auto& [key, value] : pairs)
+            map.insert(QString::fromUtf8(key), QVariant(QString::fromUtf8(value)));
+        return map;
+    };
+    struct Case
+    {
+        const char* name;
+        GridRows rows;
+        DataRecord expected;
+    };
+    const Case cases[] = {
+        {"isbn and price columns", table({{"ISBN", "Price"}, {"978-3-16-148410-0", "12.99"}}),
+         DataRecord({}, {}, "12.99", "978-3-16-148410-0",
+                    variables({{"isbn", "978-3-16-148410-0"}, {"price", "12.99"}}))},
+        {"later column of the same name wins", table({{"Data", "data"}, {"first", "second"}}),
+         DataRecord("second", {}, {}, {}, variables({{"data", "second"}}))},
+        {"other columns are variables under lower-cased names",
+         table(
+             {{"Data", "AddOn", "SKU", "com.lumenta.tessara.FILE_NAME_COLUMN"}, {"4006381333931", "12", "A-1", "/o"}}),
+         DataRecord("4006381333931", "12", {}, {},
+                    variables({{"data", "4006381333931"},
+                               {"addon", "12"},
+                               {"sku", "A-1"},
+                               {"com.lumenta.tessara.file_name_column", "/o"}}))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BatchSourceGrid grid;
+        grid.initFromRows(c.rows, true);
+        EXPECT_EQ(grid.record(0), c.expected);
+    }
+
+    BatchSourceGrid grid;
+    grid.initFromRows(table({{"data"}, {"1"}}), true);
+    EXPECT_EQ(messageOf([&] { grid.record(-1); }), QStringLiteral("Invalid barcode index"));
+    EXPECT_EQ(messageOf([&] { grid.record(1); }), QStringLiteral("Invalid barcode index"));
+}
+
 TEST(BatchSourceGrid, InsertAndAddColumns)
 {
     BatchSourceGrid grid;

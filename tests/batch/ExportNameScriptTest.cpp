@@ -1,7 +1,9 @@
 // The export naming script: found or absent, its argument and globals, and every way it can fail.
 #include "batch/ExportNameScript.h"
 
+#include "barcodeslib/GeneratorsFactory.h"
 #include "common/Exception.h"
+#include "model/Main.h"
 #include "tests/batch/BatchTestSupport.h"
 
 #include <QFile>
@@ -133,6 +135,32 @@ TEST(ExportNameScript, ScriptsAndTheirFailures)
         }
         EXPECT_EQ(log.text().substr(0, expectedLog.size()), expectedLog);
     }
+}
+
+TEST(ExportNameScript, SavedBarcodeLoaderGivesTheDisplayNameAndTheSizes)
+{
+    LogCapture log;
+    const auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    const QVariantMap saved = Model::Main(QStringLiteral("qr-code")).save();
+    const ExportNameDocumentLoader load =
+        savedBarcodeLoader(factory, [](const Model::Main&, const GeneratorsFactoryPtr&) {
+            return ExportNameSizes{30, 40, 25, 26};
+        });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.js"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("function exportName(p) {\n"
+               "  return [p.symbology, p['canvas-width'], p['canvas-height'], p['barcode-width'],\n"
+               "          p['barcode-height'], typeof model.undo].join('|');\n}\n");
+    file.close();
+    // The symbology is the display name of the generator, not its id.
+    EXPECT_EQ(processExportName(true, "x", "Label", saved, load, path),
+              QString::fromStdString(factory->name("qr-code")) + "|30|40|25|26|object");
+    EXPECT_NE(factory->name("qr-code"), "qr-code");
+    // A map without a symbology does not load: the proposed name is used.
+    EXPECT_EQ(processExportName(true, "x", "Label", QVariantMap(), load, path), "x");
+    EXPECT_NE(log.text().find("Unable to read symbology from the saved barcode"), std::string::npos);
 }
 
 } // namespace
