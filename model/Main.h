@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <memory>
 
+class DataRecord;
+
 namespace Model
 {
 namespace Elements
@@ -125,6 +127,19 @@ public:
     /// Always one undo step that never merges, even when the value is unchanged: writing metadata marks the
     /// document as modified.
     void setMetadata(const QString& key, const QVariant& value);
+
+    /// The saved barcode map: "symbology", "version" 2, "scale", "dpi", one map per existing element, the GS1 rows,
+    /// the text blocks and the whole metadata map. Never fails.
+    QVariantMap save() const;
+    /// Applies a saved map to a document that has just been given its generator's elements and defaults. Never
+    /// fails and makes no undo step: values are converted and clamped, absent keys leave defaults (absent GS1 rows
+    /// and metadata leave none), a map without "version" (version 1) has its sizes folded by its scale.
+    void load(const QVariantMap& map);
+
+    /// Writes a data record into the document according to its kind (contact, Wi-Fi, payment, multi-line text,
+    /// ISBN, GS1 or plain text); see DataRecord.h. False when the document has nowhere to put the record, a GS1
+    /// string cannot be parsed or a payment amount is no number.
+    bool applyData(const DataRecord& record);
 
     /// The element, or an empty pointer when it does not exist and `create` is false. With `create` true a missing
     /// element is made with its constructor defaults, bound to this document's undo stack; nothing is emitted.

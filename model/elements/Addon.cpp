@@ -1,5 +1,6 @@
 #include "model/elements/Addon.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 #include "model/elements/FontStyleCommand.h"
 
@@ -53,6 +54,30 @@ void Addon::set_fontStyle(const QString& value, bool direct)
 void Addon::setFont(QString family, QString style)
 {
     m_undo->push(new FontStyleCommand<Addon>(this, m_fontFamily, m_fontStyle, family, style));
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<Addon>, 5> SAVED_FIELDS{{
+    boolField<Addon, &Addon::justify, &Addon::set_justify>("justify"),
+    boolField<Addon, &Addon::autoSize, &Addon::set_autoSize>("auto-size"),
+    doubleField<Addon, &Addon::fontSize, &Addon::set_fontSize>("font-size"),
+    stringField<Addon, &Addon::fontFamily, &Addon::set_fontFamily>("font-family"),
+    stringField<Addon, &Addon::fontStyle, &Addon::set_fontStyle>("font-style"),
+}};
+
+} // namespace
+
+QVariantMap Addon::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void Addon::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -1,5 +1,6 @@
 #include "model/elements/BarHeight.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -29,6 +30,27 @@ void BarHeight::set_barHeight(double value, bool direct)
 {
     applyValue<double>(m_undo, m_barHeight, clampUpperFirst(value, BAR_HEIGHT), direct,
                        QStringLiteral("Change bar height"), [this] { emit barHeight_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<BarHeight>, 2> SAVED_FIELDS{{
+    boolField<BarHeight, &BarHeight::automaticBarHeight, &BarHeight::set_automaticBarHeight>("auto"),
+    doubleField<BarHeight, &BarHeight::barHeight, &BarHeight::set_barHeight>("height"),
+}};
+
+} // namespace
+
+QVariantMap BarHeight::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void BarHeight::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

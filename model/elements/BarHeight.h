@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -27,6 +28,12 @@ public:
     void set_automaticBarHeight(bool value, bool direct = false);
     /// Millimetres, clamped to [1, 100]; used when automaticBarHeight is off.
     void set_barHeight(double value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void automaticBarHeight_changed();

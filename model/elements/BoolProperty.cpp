@@ -1,5 +1,6 @@
 #include "model/elements/BoolProperty.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -15,6 +16,26 @@ void BoolProperty::set_enabled(bool value, bool direct)
 {
     applyValue<bool>(m_undo, m_enabled, value, direct, QStringLiteral("Change enabled"),
                      [this] { emit enabled_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<BoolProperty>, 1> SAVED_FIELDS{{
+    boolField<BoolProperty, &BoolProperty::enabled, &BoolProperty::set_enabled>("enabled"),
+}};
+
+} // namespace
+
+QVariantMap BoolProperty::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void BoolProperty::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -1,5 +1,6 @@
 #include "model/elements/BorderWidth.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -23,6 +24,26 @@ void BorderWidth::set_width(double value, bool direct)
 {
     applyValue<double>(m_undo, m_width, clampUpperFirst(value, WIDTH), direct, QStringLiteral("Change width"),
                        [this] { emit width_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<BorderWidth>, 1> SAVED_FIELDS{{
+    doubleField<BorderWidth, &BorderWidth::width, &BorderWidth::set_width>("width"),
+}};
+
+} // namespace
+
+QVariantMap BorderWidth::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void BorderWidth::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -2,6 +2,7 @@
 
 #include "common/ColorConverter.h"
 #include "model/CommandId.h"
+#include "model/SavedBarcode.h"
 #include "model/Setters.h"
 
 #include <QUndoCommand>
@@ -107,6 +108,30 @@ void Color::setColorUndo(const QColor& color)
     };
 
     m_undo->push(new Command(this, m_color, color));
+}
+
+namespace
+{
+
+const QString COLOR_KEY = QStringLiteral("color");
+const QString SPOT_KEY = QStringLiteral("spot");
+
+} // namespace
+
+QVariantMap Color::save() const
+{
+    return {{COLOR_KEY, colorToString(m_color)}, {SPOT_KEY, m_spot}};
+}
+
+void Color::load(const QVariantMap& map)
+{
+    // The colour keeps the model its text names (five numbers CMYK, four RGB); no undo step and no signal, as the
+    // document is being built.
+    m_color = colorFromString(map.value(COLOR_KEY).toString(), m_color);
+    if (map.contains(SPOT_KEY))
+    {
+        set_spot(map.value(SPOT_KEY).toString(), true);
+    }
 }
 
 } // namespace Model::Elements

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -44,6 +45,12 @@ public:
 
     void set_spot(const QString& value, bool direct = false);
     void set_supportsTransparency(bool value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map without undo step: "color" is set silently in the colour model its text gives (a
+    /// malformed text keeps the colour), "spot" through its setter's direct path.
+    void load(const QVariantMap& map);
 
 signals:
     void spot_changed();

@@ -1,5 +1,6 @@
 #include "model/elements/DistanceToAddon.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -23,6 +24,26 @@ void DistanceToAddon::set_distance(int value, bool direct)
 {
     applyValue<int>(m_undo, m_distance, clampUpperFirst(value, DISTANCE), direct, QStringLiteral("Change distance"),
                     [this] { emit distance_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<DistanceToAddon>, 1> SAVED_FIELDS{{
+    intField<DistanceToAddon, &DistanceToAddon::distance, &DistanceToAddon::set_distance>("distance"),
+}};
+
+} // namespace
+
+QVariantMap DistanceToAddon::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void DistanceToAddon::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -1,5 +1,6 @@
 #include "model/elements/EPC.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -63,6 +64,33 @@ void EPC::set_notes(const QString& value, bool direct)
 {
     applyValue<QString>(m_undo, m_notes, value, direct, QStringLiteral("Change notes"),
                         [this] { emit notes_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<EPC>, 8> SAVED_FIELDS{{
+    stringField<EPC, &EPC::receiver, &EPC::set_receiver>("receiver"),
+    stringField<EPC, &EPC::iban, &EPC::set_iban>("iban"),
+    stringField<EPC, &EPC::bic, &EPC::set_bic>("bic"),
+    doubleField<EPC, &EPC::amount, &EPC::set_amount>("amount"),
+    stringField<EPC, &EPC::purpose, &EPC::set_purpose>("purpose"),
+    stringField<EPC, &EPC::paymentReference, &EPC::set_paymentReference>("payment-reference"),
+    stringField<EPC, &EPC::remittanceInformation, &EPC::set_remittanceInformation>("remittance-information"),
+    stringField<EPC, &EPC::notes, &EPC::set_notes>("notes"),
+}};
+
+} // namespace
+
+QVariantMap EPC::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void EPC::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -1,5 +1,6 @@
 #include "model/elements/Generator1D.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -23,6 +24,26 @@ void Generator1D::set_widthAdjustment(double value, bool direct)
 {
     applyValue<double>(m_undo, m_widthAdjustment, clampUpperFirst(value, WIDTH_ADJUSTMENT), direct,
                        QStringLiteral("Change width adjustment"), [this] { emit widthAdjustment_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<Generator1D>, 1> SAVED_FIELDS{{
+    doubleField<Generator1D, &Generator1D::widthAdjustment, &Generator1D::set_widthAdjustment>("width-adjustment"),
+}};
+
+} // namespace
+
+QVariantMap Generator1D::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void Generator1D::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

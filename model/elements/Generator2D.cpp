@@ -1,5 +1,6 @@
 #include "model/elements/Generator2D.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -29,6 +30,27 @@ void Generator2D::set_automaticSetup(bool value, bool direct)
 {
     applyValue<bool>(m_undo, m_automaticSetup, value, direct, QStringLiteral("Change automatic setup"),
                      [this] { emit automaticSetup_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<Generator2D>, 2> SAVED_FIELDS{{
+    doubleField<Generator2D, &Generator2D::symbolWidth, &Generator2D::set_symbolWidth>("symbol-width"),
+    boolField<Generator2D, &Generator2D::automaticSetup, &Generator2D::set_automaticSetup>("automatic-setup"),
+}};
+
+} // namespace
+
+QVariantMap Generator2D::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void Generator2D::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -27,6 +28,12 @@ public:
     void set_symbolWidth(double value, bool direct = false);
     /// While on, the symbol chooses its own size and columns.
     void set_automaticSetup(bool value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void symbolWidth_changed();

@@ -1,5 +1,6 @@
 #include "model/elements/HumanReadableText.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 #include "model/elements/FontStyleCommand.h"
 
@@ -53,6 +54,30 @@ void HumanReadableText::set_size(double value, bool direct)
 void HumanReadableText::setFont(QString family, QString style)
 {
     m_undo->push(new FontStyleCommand<HumanReadableText>(this, m_fontFamily, m_fontStyle, family, style));
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<HumanReadableText>, 5> SAVED_FIELDS{{
+    boolField<HumanReadableText, &HumanReadableText::visible, &HumanReadableText::set_visible>("visible"),
+    boolField<HumanReadableText, &HumanReadableText::autoSize, &HumanReadableText::set_autoSize>("auto-size"),
+    doubleField<HumanReadableText, &HumanReadableText::size, &HumanReadableText::set_size>("size"),
+    stringField<HumanReadableText, &HumanReadableText::fontFamily, &HumanReadableText::set_fontFamily>("font-family"),
+    stringField<HumanReadableText, &HumanReadableText::fontStyle, &HumanReadableText::set_fontStyle>("font-style"),
+}};
+
+} // namespace
+
+QVariantMap HumanReadableText::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void HumanReadableText::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -39,6 +40,12 @@ public:
 
     /// Sets family and style as one undo step, pushed even when both are unchanged.
     Q_INVOKABLE void setFont(QString family, QString style);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void visible_changed();

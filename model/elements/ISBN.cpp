@@ -1,5 +1,6 @@
 #include "model/elements/ISBN.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -71,6 +72,31 @@ void ISBN::set_formatType(int value, bool direct)
 {
     applyValue<int>(m_undo, m_formatType, clampUpperFirst(value, indexLimits(m_formatTypes)), direct,
                     QStringLiteral("Change format type"), [this] { emit formatType_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<ISBN>, 6> SAVED_FIELDS{{
+    stringField<ISBN, &ISBN::mainText, &ISBN::set_mainText>("main-text"),
+    stringField<ISBN, &ISBN::price, &ISBN::set_price>("price"),
+    selectionField<ISBN, &ISBN::prefixes, &ISBN::prefix, &ISBN::set_prefix>("prefix"),
+    selectionField<ISBN, &ISBN::priceTypes, &ISBN::priceType, &ISBN::set_priceType>("price-type"),
+    selectionField<ISBN, &ISBN::textTypes, &ISBN::textType, &ISBN::set_textType>("text-type"),
+    selectionField<ISBN, &ISBN::formatTypes, &ISBN::formatType, &ISBN::set_formatType>("format-type"),
+}};
+
+} // namespace
+
+QVariantMap ISBN::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void ISBN::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

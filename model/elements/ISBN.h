@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -59,6 +60,12 @@ public:
     void set_formatTypes(const QStringList& formatTypes);
     /// Selected hyphenation form, clamped to 0 .. count - 1 of formatTypes.
     void set_formatType(int value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void mainText_changed();

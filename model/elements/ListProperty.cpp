@@ -1,5 +1,6 @@
 #include "model/elements/ListProperty.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -21,6 +22,26 @@ void ListProperty::set_index(int value, bool direct)
 {
     applyValue<int>(m_undo, m_index, clampUpperFirst(value, indexLimits(m_list)), direct,
                     QStringLiteral("Change index"), [this] { emit index_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<ListProperty>, 1> SAVED_FIELDS{{
+    selectionField<ListProperty, &ListProperty::list, &ListProperty::index, &ListProperty::set_index>("item"),
+}};
+
+} // namespace
+
+QVariantMap ListProperty::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void ListProperty::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -28,6 +29,12 @@ public:
     void set_list(const QStringList& list);
     /// Selected option, clamped to 0 .. count - 1 of list (upper limit first).
     void set_index(int value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void list_changed();

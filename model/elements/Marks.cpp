@@ -1,5 +1,6 @@
 #include "model/elements/Marks.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -137,6 +138,43 @@ void Marks::set_canvasOffsetV(double value, bool direct)
 {
     applyValue<double>(m_undo, m_canvasOffsetV, clampUpperFirst(value, CANVAS_OFFSET_V), direct,
                        QStringLiteral("Change canvas offset v"), [this] { emit canvasOffsetV_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<Marks>, 18> SAVED_FIELDS{{
+    boolField<Marks, &Marks::border, &Marks::set_border>("border"),
+    doubleField<Marks, &Marks::borderWidth, &Marks::set_borderWidth>("border-width"),
+    boolField<Marks, &Marks::borderFollowsCanvas, &Marks::set_borderFollowsCanvas>("border-follows-canvas"),
+    doubleField<Marks, &Marks::borderCanvasPadding, &Marks::set_borderCanvasPadding>("border-canvas-padding"),
+    boolField<Marks, &Marks::margins, &Marks::set_margins>("margins"),
+    doubleField<Marks, &Marks::leftMargin, &Marks::set_leftMargin>("left-margin"),
+    doubleField<Marks, &Marks::topMargin, &Marks::set_topMargin>("top-margin"),
+    doubleField<Marks, &Marks::rightMargin, &Marks::set_rightMargin>("right-margin"),
+    doubleField<Marks, &Marks::bottomMargin, &Marks::set_bottomMargin>("bottom-margin"),
+    boolField<Marks, &Marks::cropMarks, &Marks::set_cropMarks>("crop-marks"),
+    doubleField<Marks, &Marks::cropMarkOffset, &Marks::set_cropMarkOffset>("crop-mark-offset"),
+    doubleField<Marks, &Marks::cropMarkWidth, &Marks::set_cropMarkWidth>("crop-mark-width"),
+    doubleField<Marks, &Marks::cropMarkLength, &Marks::set_cropMarkLength>("crop-mark-length"),
+    boolField<Marks, &Marks::canvas, &Marks::set_canvas>("canvas"),
+    doubleField<Marks, &Marks::canvasWidth, &Marks::set_canvasWidth>("canvas-width"),
+    doubleField<Marks, &Marks::canvasHeight, &Marks::set_canvasHeight>("canvas-height"),
+    doubleField<Marks, &Marks::canvasOffsetH, &Marks::set_canvasOffsetH>("canvas-offset-h"),
+    doubleField<Marks, &Marks::canvasOffsetV, &Marks::set_canvasOffsetV>("canvas-offset-v"),
+}};
+
+} // namespace
+
+QVariantMap Marks::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void Marks::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

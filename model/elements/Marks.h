@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -75,6 +76,12 @@ public:
     void set_canvasHeight(double value, bool direct = false);
     void set_canvasOffsetH(double value, bool direct = false);
     void set_canvasOffsetV(double value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void border_changed();

@@ -1,5 +1,6 @@
 #include "model/elements/Notes.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -21,6 +22,27 @@ void Notes::set_comments(const QString& value, bool direct)
 {
     applyValue<QString>(m_undo, m_comments, value, direct, QStringLiteral("Change comments"),
                         [this] { emit comments_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<Notes>, 2> SAVED_FIELDS{{
+    stringField<Notes, &Notes::customer, &Notes::set_customer>("customer"),
+    stringField<Notes, &Notes::comments, &Notes::set_comments>("comments"),
+}};
+
+} // namespace
+
+QVariantMap Notes::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void Notes::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -1,5 +1,6 @@
 #include "model/elements/QR.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -47,6 +48,29 @@ void QR::set_reduceEmptySpace(int value, bool direct)
 {
     applyValue<int>(m_undo, m_reduceEmptySpace, clampUpperFirst(value, REDUCE_EMPTY_SPACE), direct,
                     QStringLiteral("Change reduce empty space"), [this] { emit reduceEmptySpace_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<QR>, 4> SAVED_FIELDS{{
+    boolField<QR, &QR::reserveEmptySpace, &QR::set_reserveEmptySpace>("reserve-empty-space"),
+    boolField<QR, &QR::centerEmptySpace, &QR::set_centerEmptySpace>("center-empty-space"),
+    intField<QR, &QR::reduceEmptySpace, &QR::set_reduceEmptySpace>("reduce-empty-space"),
+    selectionField<QR, &QR::bitMasks, &QR::bitMask, &QR::set_bitMask>("mask"),
+}};
+
+} // namespace
+
+QVariantMap QR::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void QR::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

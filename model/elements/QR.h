@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -39,6 +40,12 @@ public:
     void set_centerEmptySpace(bool value, bool direct = false);
     /// Modules, clamped to [0, 177].
     void set_reduceEmptySpace(int value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void bitMasks_changed();

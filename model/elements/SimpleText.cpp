@@ -1,5 +1,6 @@
 #include "model/elements/SimpleText.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -28,6 +29,27 @@ void SimpleText::set_distance(double value, bool direct)
 {
     applyValue<double>(m_undo, m_distance, clampUpperFirst(value, DISTANCE), direct, QStringLiteral("Change distance"),
                        [this] { emit distance_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<SimpleText>, 2> SAVED_FIELDS{{
+    boolField<SimpleText, &SimpleText::below, &SimpleText::set_below>("below"),
+    doubleField<SimpleText, &SimpleText::distance, &SimpleText::set_distance>("distance"),
+}};
+
+} // namespace
+
+QVariantMap SimpleText::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void SimpleText::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -26,6 +27,12 @@ public:
     void set_below(bool value, bool direct = false);
     /// Distance from the symbol in millimetres, clamped to [0, 100].
     void set_distance(double value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void below_changed();

@@ -1,5 +1,6 @@
 #include "model/elements/StringProperty.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -14,6 +15,26 @@ StringProperty::StringProperty(QUndoStack* undo) : m_undo(undo)
 void StringProperty::set_text(const QString& value, bool direct)
 {
     applyValue<QString>(m_undo, m_text, value, direct, QStringLiteral("Change text"), [this] { emit text_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<StringProperty>, 1> SAVED_FIELDS{{
+    stringField<StringProperty, &StringProperty::text, &StringProperty::set_text>("text"),
+}};
+
+} // namespace
+
+QVariantMap StringProperty::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void StringProperty::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

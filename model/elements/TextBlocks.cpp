@@ -1,8 +1,10 @@
 #include "model/elements/TextBlocks.h"
 
 #include "model/CommandId.h"
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
+#include <QFontDatabase>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <array>
@@ -83,6 +85,103 @@ public:
     explicit TextsCommand(const QString& text) { setText(text); }
     int id() const override { return static_cast<int>(CommandId::NoMerge); }
 };
+
+// The keys of a block in saved barcode files.
+const QString TEXT_KEY = QStringLiteral("text");
+const QString OFFSET_H_KEY = QStringLiteral("offset-h");
+const QString OFFSET_V_KEY = QStringLiteral("offset-v");
+const QString FONT_FAMILY_KEY = QStringLiteral("font-family");
+const QString FONT_STYLE_KEY = QStringLiteral("font-style");
+const QString FONT_SIZE_KEY = QStringLiteral("font-size");
+const QString UNDERLINE_KEY = QStringLiteral("underline");
+const QString ANCHOR_KEY = QStringLiteral("anchor");
+const QString ALIGNMENT_KEY = QStringLiteral("alignment");
+const QString WIDTH_KEY = QStringLiteral("width");
+const QString LINE_MODE_KEY = QStringLiteral("line-mode");
+const QString LEADING_KEY = QStringLiteral("leading");
+const QString BOLD_KEY = QStringLiteral("bold");
+const QString ITALIC_KEY = QStringLiteral("italic");
+
+// Defaults of a saved block whose key is absent; they differ from a new block's (leading follows the size).
+constexpr double SAVED_FONT_SIZE = 12.0;
+constexpr double SAVED_WIDTH = 50.0;
+
+// Old files kept only bold and italic flags: the style is the family's last style name that carries every
+// requested word, or its first style name when no flag is set.
+QString styleFromFlags(const QString& family, bool bold, bool italic)
+{
+    const QStringList styles = QFontDatabase().styles(family);
+    QString style = styles.value(0);
+    if (!bold && !italic)
+    {
+        return style;
+    }
+    for (const QString& name : styles)
+    {
+        const bool hasBold = !bold || name.contains(QLatin1String("bold"), Qt::CaseInsensitive);
+        const bool hasItalic = !italic || name.contains(QLatin1String("italic"), Qt::CaseInsensitive);
+        if (hasBold && hasItalic)
+        {
+            style = name;
+        }
+    }
+    return style;
+}
+
+// A number of a saved block, or `fallback` when the key is absent or its value is not a number (NaN).
+double savedNumber(const QVariantMap& map, const QString& key, double fallback)
+{
+    const double value = map.value(key, fallback).toDouble();
+    return std::isnan(value) ? fallback : value;
+}
+
+Text blockFromMap(const QVariantMap& map)
+{
+    Text block;
+    block.text = map.value(TEXT_KEY).toString();
+    block.offsetH = clampUpperFirst(savedNumber(map, OFFSET_H_KEY, 0.0), OFFSET);
+    block.offsetV = clampUpperFirst(savedNumber(map, OFFSET_V_KEY, 0.0), OFFSET);
+    block.fontFamily = map.value(FONT_FAMILY_KEY).toString();
+    block.fontSize = clampUpperFirst(savedNumber(map, FONT_SIZE_KEY, SAVED_FONT_SIZE), FONT_SIZE);
+    block.underline = map.value(UNDERLINE_KEY, false).toBool();
+    block.anchor = clampUpperFirst(variantToInt(map.value(ANCHOR_KEY, 0)), CHOICE);
+    block.alignment = clampUpperFirst(variantToInt(map.value(ALIGNMENT_KEY, 0)), CHOICE);
+    block.width = clampUpperFirst(savedNumber(map, WIDTH_KEY, SAVED_WIDTH), WIDTH);
+    block.lineMode = clampUpperFirst(variantToInt(map.value(LINE_MODE_KEY, 0)), CHOICE);
+    block.leading = clampUpperFirst(savedNumber(map, LEADING_KEY, block.fontSize), LEADING);
+    block.bold = map.value(BOLD_KEY, false).toBool();
+    block.italic = map.value(ITALIC_KEY, false).toBool();
+    block.fontStyle = map.contains(FONT_STYLE_KEY) ? map.value(FONT_STYLE_KEY).toString()
+                                                   : styleFromFlags(block.fontFamily, block.bold, block.italic);
+    return block;
+}
+
+QVariantMap blockToMap(const Text& block)
+{
+    QVariantMap map{
+        {TEXT_KEY, block.text},
+        {OFFSET_H_KEY, block.offsetH},
+        {OFFSET_V_KEY, block.offsetV},
+        {FONT_FAMILY_KEY, block.fontFamily},
+        {FONT_STYLE_KEY, block.fontStyle},
+        {FONT_SIZE_KEY, block.fontSize},
+        {UNDERLINE_KEY, block.underline},
+        {ANCHOR_KEY, block.anchor},
+        {ALIGNMENT_KEY, block.alignment},
+        {WIDTH_KEY, block.width},
+        {LINE_MODE_KEY, block.lineMode},
+        {LEADING_KEY, block.leading},
+    };
+    if (block.bold)
+    {
+        map.insert(BOLD_KEY, true);
+    }
+    if (block.italic)
+    {
+        map.insert(ITALIC_KEY, true);
+    }
+    return map;
+}
 
 } // namespace
 
@@ -257,6 +356,42 @@ void TextBlocks::resetTexts(const QVector<Text>& texts)
     beginResetModel();
     m_texts = texts;
     endResetModel();
+}
+
+QVariantList TextBlocks::save() const
+{
+    QVariantList list;
+    for (const Text& block : m_texts)
+    {
+        list.append(blockToMap(block));
+    }
+    return list;
+}
+
+void TextBlocks::load(const QVariantList& list)
+{
+    for (const QVariant& entry : list)
+    {
+        if (entry.type() == QVariant::Map)
+        {
+            appendLoaded(blockFromMap(entry.toMap()));
+        }
+    }
+}
+
+void TextBlocks::appendLoaded(const Text& block)
+{
+    m_texts.append(block);
+}
+
+void TextBlocks::scaleLoaded(double factor)
+{
+    for (Text& block : m_texts)
+    {
+        block.offsetH *= factor;
+        block.offsetV *= factor;
+        block.fontSize *= factor;
+    }
 }
 
 void TextBlocks::insertBlock(int row, const Text& block)

@@ -3,6 +3,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <ostream>
 
@@ -83,6 +84,18 @@ public:
     const QVector<Text>& texts() const { return m_texts; }
     /// Replaces every block without undo step (loading a saved or legacy barcode).
     void resetTexts(const QVector<Text>& texts);
+
+    /// The saved form: one map per block; "bold" and "italic" only when set.
+    QVariantList save() const;
+    /// Appends one block per map of `list` (other entries are skipped), each field clamped to its range and absent
+    /// fields at their defaults; no undo step and no row notification, as the document is not shown yet. A block
+    /// without "font-style" takes its style from the font database by its bold and italic flags.
+    void load(const QVariantList& list);
+    /// Appends a block without undo step and without row notification (legacy import).
+    void appendLoaded(const Text& block);
+    /// Multiplies every block's offsets and font size by `factor`, unclamped and without notification: sizes of
+    /// old files were stored before scaling.
+    void scaleLoaded(double factor);
 
 private:
     bool isRow(int row) const { return row >= 0 && row < m_texts.size(); }

@@ -1,5 +1,6 @@
 #include "model/elements/VCard.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -127,6 +128,45 @@ void VCard::set_homeCountry(const QString& value, bool direct)
 {
     applyValue<QString>(m_undo, m_homeCountry, value, direct, QStringLiteral("Change home country"),
                         [this] { emit homeCountry_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<VCard>, 20> SAVED_FIELDS{{
+    stringField<VCard, &VCard::prefix, &VCard::set_prefix>("prefix"),
+    stringField<VCard, &VCard::firstName, &VCard::set_firstName>("firstName"),
+    stringField<VCard, &VCard::lastName, &VCard::set_lastName>("lastName"),
+    stringField<VCard, &VCard::suffix, &VCard::set_suffix>("suffix"),
+    stringField<VCard, &VCard::org, &VCard::set_org>("org"),
+    stringField<VCard, &VCard::title, &VCard::set_title>("title"),
+    stringField<VCard, &VCard::email, &VCard::set_email>("email"),
+    stringField<VCard, &VCard::url, &VCard::set_url>("url"),
+    stringField<VCard, &VCard::workPhone, &VCard::set_workPhone>("work-phone"),
+    stringField<VCard, &VCard::workStreetAddress, &VCard::set_workStreetAddress>("work-street-address"),
+    stringField<VCard, &VCard::workCity, &VCard::set_workCity>("work-city"),
+    stringField<VCard, &VCard::workRegion, &VCard::set_workRegion>("work-region"),
+    stringField<VCard, &VCard::workPostCode, &VCard::set_workPostCode>("work-post-code"),
+    stringField<VCard, &VCard::workCountry, &VCard::set_workCountry>("work-country"),
+    stringField<VCard, &VCard::homePhone, &VCard::set_homePhone>("home-phone"),
+    stringField<VCard, &VCard::homeStreetAddress, &VCard::set_homeStreetAddress>("home-street-address"),
+    stringField<VCard, &VCard::homeCity, &VCard::set_homeCity>("home-city"),
+    stringField<VCard, &VCard::homeRegion, &VCard::set_homeRegion>("home-region"),
+    stringField<VCard, &VCard::homePostCode, &VCard::set_homePostCode>("home-post-code"),
+    stringField<VCard, &VCard::homeCountry, &VCard::set_homeCountry>("home-country"),
+}};
+
+} // namespace
+
+QVariantMap VCard::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void VCard::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 class QUndoStack;
 
@@ -82,6 +83,12 @@ public:
     void set_homeRegion(const QString& value, bool direct = false);
     void set_homePostCode(const QString& value, bool direct = false);
     void set_homeCountry(const QString& value, bool direct = false);
+
+    /// The saved form of the fields, keyed as in saved barcode files.
+    QVariantMap save() const;
+    /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
+    /// option texts that are not in the list keep the current value.
+    void load(const QVariantMap& map);
 
 signals:
     void prefix_changed();

@@ -1,5 +1,6 @@
 #include "model/elements/WiFi.h"
 
+#include "model/SavedFields.h"
 #include "model/Setters.h"
 
 #include <QUndoStack>
@@ -39,6 +40,29 @@ void WiFi::set_encryption(int value, bool direct)
 {
     applyValue<int>(m_undo, m_encryption, clampUpperFirst(value, indexLimits(m_encryptions)), direct,
                     QStringLiteral("Change encryption"), [this] { emit encryption_changed(); });
+}
+
+namespace
+{
+
+// The keys of this element in saved barcode files; the setters apply the limits.
+constexpr std::array<SavedField<WiFi>, 4> SAVED_FIELDS{{
+    stringField<WiFi, &WiFi::ssid, &WiFi::set_ssid>("ssid"),
+    stringField<WiFi, &WiFi::password, &WiFi::set_password>("password"),
+    boolField<WiFi, &WiFi::hidden, &WiFi::set_hidden>("hidden"),
+    selectionField<WiFi, &WiFi::encryptions, &WiFi::encryption, &WiFi::set_encryption>("encryption"),
+}};
+
+} // namespace
+
+QVariantMap WiFi::save() const
+{
+    return saveFields(*this, SAVED_FIELDS);
+}
+
+void WiFi::load(const QVariantMap& map)
+{
+    loadFields(*this, map, SAVED_FIELDS);
 }
 
 } // namespace Model::Elements

@@ -1,0 +1,55 @@
+// One set of values to be put into a barcode document (a data grid row, the command line, a decoded image), and
+// the {name} placeholders through which a document's texts take them.
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <ostream>
+
+namespace Model
+{
+class Main;
+}
+
+/// A record applied to a document by Model::Main::applyData. Each of data, addon, price and isbn that is not empty
+/// is also a variable of that name (replacing a variable of the same key), so "{data}" works in every template.
+class DataRecord
+{
+public:
+    explicit DataRecord(const QString& data = QString(), const QString& addon = QString(),
+                        const QString& price = QString(), const QString& isbn = QString(),
+                        const QVariantMap& variables = QVariantMap());
+
+    /// The command-line form "data;addon": both parts trimmed, further parts ignored.
+    static DataRecord fromString(const QString& text);
+    /// The document's data as a record: the multi-line text, the ISBN with its prefix and price, the GS1 rows as a
+    /// bracketed element string "(AI)data...", or the main text with its add-on; an empty record otherwise.
+    static DataRecord fromModel(const Model::Main& model);
+    /// One line for file names and display: data, then ";addon" or else ";price" when present; `fallback` when the
+    /// data is empty.
+    static QString toString(const DataRecord& record, const QString& fallback);
+
+    /// The main data: text, digits or a GS1 element string.
+    QString data;
+    /// Add-on digits (EAN/UPC add-on, ISBN price add-on).
+    QString addon;
+    /// ISBN price as text.
+    QString price;
+    /// An ISBN value; documents see it only as the variable "isbn".
+    QString isbn;
+    /// Named values for the placeholders; for a grid row one entry per column.
+    QVariantMap variables;
+
+    bool operator==(const DataRecord& o) const
+    {
+        return data == o.data && addon == o.addon && price == o.price && isbn == o.isbn && variables == o.variables;
+    }
+};
+
+void PrintTo(const DataRecord& record, std::ostream* os);
+
+/// Fills the placeholders of `text`: every "{key}" of a variable of `record` (keys in ascending order, matched
+/// ignoring case) is replaced by the variable's text; unknown placeholders stay. With `dataWhenUnchanged` false a
+/// non-empty `data` is returned as it is instead; with it true, `data` is returned when no placeholder was
+/// replaced.
+QString substituteVariables(const QString& text, const QString& data, const DataRecord& record, bool dataWhenUnchanged);

@@ -1,0 +1,310 @@
+#include "model/SavedBarcode.h"
+
+#include "model/Main.h"
+#include "model/SavedFields.h"
+#include "model/elements/Addon.h"
+#include "model/elements/BarHeight.h"
+#include "model/elements/BoolProperty.h"
+#include "model/elements/BorderWidth.h"
+#include "model/elements/Color.h"
+#include "model/elements/DistanceToAddon.h"
+#include "model/elements/EPC.h"
+#include "model/elements/GS1.h"
+#include "model/elements/Generator1D.h"
+#include "model/elements/Generator2D.h"
+#include "model/elements/HumanReadableText.h"
+#include "model/elements/ISBN.h"
+#include "model/elements/ListProperty.h"
+#include "model/elements/Marks.h"
+#include "model/elements/Notes.h"
+#include "model/elements/QR.h"
+#include "model/elements/SimpleText.h"
+#include "model/elements/StringProperty.h"
+#include "model/elements/TextBlocks.h"
+#include "model/elements/VCard.h"
+#include "model/elements/WiFi.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <cmath>
+#include <optional>
+
+using Model::Main;
+namespace Elements = Model::Elements;
+
+namespace
+{
+
+// The saved format written by this version; files without the key are version 1.
+constexpr int SAVED_VERSION = 2;
+
+const QString SYMBOLOGY_KEY = QStringLiteral("symbology");
+const QString VERSION_KEY = QStringLiteral("version");
+const QString SCALE_KEY = QStringLiteral("scale");
+const QString DPI_KEY = QStringLiteral("dpi");
+const QString GS1_KEY = QStringLiteral("gs1");
+const QString TEXTS_KEY = QStringLiteral("texts");
+const QString METADATA_KEY = QStringLiteral("metadata");
+
+// One element that is saved as a map of its own: its key and the element's save and load, reached through the
+// document's raw pointer (null when the document lacks the element).
+struct SavedElement
+{
+    const char* key;
+    std::optional<QVariantMap> (*save)(const Main&);
+    void (*load)(const Main&, const QVariantMap&);
+};
+
+template <typename E, QObject* (Main::*Get)() const> constexpr SavedElement element(const char* key)
+{
+    return {key,
+            [](const Main& model) -> std::optional<QVariantMap> {
+                const auto* e = static_cast<const E*>((model.*Get)());
+                if (e == nullptr)
+                {
+                    return std::nullopt;
+                }
+                return e->save();
+            },
+            [](const Main& model, const QVariantMap& map) {
+                if (auto* e = static_cast<E*>((model.*Get)()))
+                {
+                    e->load(map);
+                }
+            }};
+}
+
+// The element keys of the saved format in their load order; the GS1 rows and text blocks come between the two
+// groups. Key names are those of files already written, "numberSystem" among them.
+constexpr std::array<SavedElement, 32> CAPABILITY_ELEMENTS{{
+    element<Elements::Generator1D, &Main::generator1D>("generator-1d"),
+    element<Elements::Generator2D, &Main::generator2D>("generator-2d"),
+    element<Elements::StringProperty, &Main::mainText>("main-text"),
+    element<Elements::StringProperty, &Main::mainTextMultiline>("main-text-multiline"),
+    element<Elements::StringProperty, &Main::addonText>("addon-text"),
+    element<Elements::Addon, &Main::addon>("addon"),
+    element<Elements::BoolProperty, &Main::lightMarginIndicator>("light-margin-indicator"),
+    element<Elements::DistanceToAddon, &Main::distanceToAddon>("distance-to-addon"),
+    element<Elements::BarHeight, &Main::barHeight>("bar-height"),
+    element<Elements::HumanReadableText, &Main::humanReadableText>("human-readable-text"),
+    // 10
+    element<Elements::ListProperty, &Main::humanReadableTextFormat>("human-readable-text-format"),
+    element<Elements::SimpleText, &Main::simpleText>("simple-text"),
+    element<Elements::ListProperty, &Main::errorCorrection>("error-correction"),
+    element<Elements::ListProperty, &Main::adjustSize>("adjust-size"),
+    element<Elements::QR, &Main::qr>("qr"),
+    element<Elements::ListProperty, &Main::ratio>("ratio"),
+    element<Elements::ListProperty, &Main::numberSystem>("numberSystem"),
+    element<Elements::BoolProperty, &Main::startStopCharacters>("start-stop-characters"),
+    element<Elements::ListProperty, &Main::startSymbol>("start-symbol"),
+    element<Elements::ListProperty, &Main::stopSymbol>("stop-symbol"),
+    // 20
+    element<Elements::ListProperty, &Main::codeSet>("code-set"),
+    element<Elements::BoolProperty, &Main::checkDigit>("check-digit"),
+    element<Elements::BoolProperty, &Main::fullAscii>("full-ascii"),
+    element<Elements::BoolProperty, &Main::squareSymbol>("square-symbol"),
+    element<Elements::ListProperty, &Main::borderType>("border-type"),
+    element<Elements::BorderWidth, &Main::borderWidth>("border-width"),
+    element<Elements::ListProperty, &Main::dataColumns>("data-columns"),
+    element<Elements::ListProperty, &Main::rowWidth>("row-width"),
+    element<Elements::VCard, &Main::vcard>("vcard"),
+    element<Elements::WiFi, &Main::wifi>("wifi"),
+    // 30
+    element<Elements::EPC, &Main::epc>("epc"),
+    element<Elements::ISBN, &Main::isbn>("isbn"),
+}};
+
+constexpr std::array<SavedElement, 4> COMMON_ELEMENTS{{
+    element<Elements::Marks, &Main::marks>("marks"),
+    element<Elements::Notes, &Main::notes>("notes"),
+    element<Elements::Color, &Main::colorFront>("color-front"),
+    element<Elements::Color, &Main::colorBack>("color-back"),
+}};
+
+// A value of the wrong JSON type reads as an empty object or array.
+QVariantMap objectValue(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    return value.type() == QVariant::Map ? value.toMap() : QVariantMap();
+}
+
+QVariantList arrayValue(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    return value.type() == QVariant::List ? value.toList() : QVariantList();
+}
+
+template <std::size_t N>
+void saveElements(const Main& model, QVariantMap& map, const std::array<SavedElement, N>& table)
+{
+    for (const auto& entry : table)
+    {
+        if (auto saved = entry.save(model))
+        {
+            map.insert(QString::fromLatin1(entry.key), *saved);
+        }
+    }
+}
+
+template <std::size_t N>
+void loadElements(const Main& model, const QVariantMap& map, const std::array<SavedElement, N>& table)
+{
+    for (const auto& entry : table)
+    {
+        entry.load(model, objectValue(map, QString::fromLatin1(entry.key)));
+    }
+}
+
+QString colorComponent(double fraction)
+{
+    return QString::number(fraction, 'g', 6);
+}
+
+// The lengths of the marks that a version-1 file stored before scaling; their setters clamp the products.
+struct FoldedMark
+{
+    double (Elements::Marks::*get)() const;
+    void (Elements::Marks::*set)(double, bool);
+};
+
+constexpr std::array<FoldedMark, 8> FOLDED_MARKS{{
+    {&Elements::Marks::cropMarkWidth, &Elements::Marks::set_cropMarkWidth},
+    {&Elements::Marks::cropMarkLength, &Elements::Marks::set_cropMarkLength},
+    {&Elements::Marks::cropMarkOffset, &Elements::Marks::set_cropMarkOffset},
+    {&Elements::Marks::borderWidth, &Elements::Marks::set_borderWidth},
+    {&Elements::Marks::leftMargin, &Elements::Marks::set_leftMargin},
+    {&Elements::Marks::rightMargin, &Elements::Marks::set_rightMargin},
+    {&Elements::Marks::topMargin, &Elements::Marks::set_topMargin},
+    {&Elements::Marks::bottomMargin, &Elements::Marks::set_bottomMargin},
+}};
+
+} // namespace
+
+QString colorToString(const QColor& color)
+{
+    if (color.spec() == QColor::Cmyk)
+    {
+        return QStringList{colorComponent(color.cyanF()), colorComponent(color.magentaF()),
+                           colorComponent(color.yellowF()), colorComponent(color.blackF()),
+                           colorComponent(color.alphaF())}
+            .join(QLatin1Char(';'));
+    }
+    return QStringList{colorComponent(color.redF()), colorComponent(color.greenF()), colorComponent(color.blueF()),
+                       colorComponent(color.alphaF())}
+        .join(QLatin1Char(';'));
+}
+
+QColor colorFromString(const QString& text, const QColor& fallback)
+{
+    const QStringList pieces = text.split(QLatin1Char(';'));
+    if (pieces.size() != 4 && pieces.size() != 5)
+    {
+        return fallback;
+    }
+    QVector<double> numbers;
+    for (const QString& piece : pieces)
+    {
+        bool ok = false;
+        const double number = piece.toDouble(&ok);
+        // QColor refuses components outside 0 to 1 with an invalid colour, which no output can draw.
+        if (!ok || !(number >= 0.0 && number <= 1.0))
+        {
+            return fallback;
+        }
+        numbers.append(number);
+    }
+    if (numbers.size() == 5)
+    {
+        return QColor::fromCmykF(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]);
+    }
+    return QColor::fromRgbF(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+QByteArray mapToJson(const QVariantMap& map)
+{
+    return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Indented);
+}
+
+QVariantMap mapFromJson(const QByteArray& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+    {
+        return {};
+    }
+    return document.object().toVariantMap();
+}
+
+void foldScale(Main& model)
+{
+    const double scale = model.scale();
+    if (scale != 1.0)
+    {
+        auto marks = model.get_marks();
+        for (const auto& mark : FOLDED_MARKS)
+        {
+            ((*marks).*mark.set)(((*marks).*mark.get)() * scale, true);
+        }
+        model.get_texts()->scaleLoaded(scale);
+    }
+    // Version 1 drew the add-on in the font of the human-readable text.
+    auto addon = model.get_addon();
+    auto humanReadableText = model.get_humanReadableText();
+    if (addon && humanReadableText)
+    {
+        addon->set_fontFamily(humanReadableText->fontFamily(), true);
+    }
+}
+
+namespace Model
+{
+
+QVariantMap Main::save() const
+{
+    QVariantMap map{
+        {SYMBOLOGY_KEY, m_symbology},
+        {VERSION_KEY, SAVED_VERSION},
+        {SCALE_KEY, m_scale},
+        {DPI_KEY, m_dpi},
+    };
+    saveElements(*this, map, CAPABILITY_ELEMENTS);
+    if (m_gs1)
+    {
+        map.insert(GS1_KEY, m_gs1->save());
+    }
+    map.insert(TEXTS_KEY, m_texts->save());
+    saveElements(*this, map, COMMON_ELEMENTS);
+    map.insert(METADATA_KEY, m_metadata);
+    return map;
+}
+
+void Main::load(const QVariantMap& map)
+{
+    const int version = map.contains(VERSION_KEY) ? variantToInt(map.value(VERSION_KEY)) : 1;
+    if (map.contains(SCALE_KEY))
+    {
+        set_scale(map.value(SCALE_KEY).toDouble(), true);
+    }
+    if (map.contains(DPI_KEY))
+    {
+        set_dpi(map.value(DPI_KEY).toDouble(), true);
+    }
+    loadElements(*this, map, CAPABILITY_ELEMENTS);
+    if (m_gs1)
+    {
+        m_gs1->load(arrayValue(map, GS1_KEY));
+    }
+    m_texts->load(arrayValue(map, TEXTS_KEY));
+    loadElements(*this, map, COMMON_ELEMENTS);
+    m_metadata = objectValue(map, METADATA_KEY);
+    if (version == 1)
+    {
+        foldScale(*this);
+    }
+}
+
+} // namespace Model
