@@ -1,7 +1,9 @@
 #include "reading/Decoder.h"
 
 #include "barcodeslib/GeneratorsFactory.h"
-#include "common/Exception.h"
+#include "model/DataRecord.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
 
 #include <array>
 
@@ -54,12 +56,6 @@ const DecoderFormat* findFormat(const QString& readerFormat)
             return &row;
     }
     return nullptr;
-}
-
-// The one-line data text: data, then ";" and the add-on when there is one.
-QString recordText(const QString& data, const QString& addon)
-{
-    return addon.isEmpty() ? data : data + QLatin1Char(';') + addon;
 }
 
 } // namespace
@@ -142,8 +138,12 @@ void Decoder::addIsbnOrEanResult(const Tag& tag)
 void Decoder::addResult(const QString& generatorId, const QString& text, const QString& name, const QString& type,
                         const QVariantMap& metadata)
 {
-    if (!m_factory || !m_factory->create(generatorId.toStdString()))
-        throw FactoryException(generatorId);
-    const QString addon = metadata.value(ADDON_METADATA_KEY).toString();
-    m_results.append(Result{name, type, recordText(text, addon), QVariantMap()});
+    // A temporary document: its undo steps are never seen, only its saved form leaves the decoder.
+    const auto model = std::make_shared<Model::Main>(generatorId);
+    initFromGenerator(*model, m_factory);
+
+    const DataRecord record(text, metadata.value(ADDON_METADATA_KEY).toString());
+    if (!model->applyData(record))
+        return;
+    m_results.append(Result{name, type, DataRecord::toString(record, QString()), model->save()});
 }
