@@ -401,8 +401,12 @@ TEST_F(ExportAllSymbologies, PngDecodesToThePrintedData)
         idOf[fileOf(entry.first, "png")] = entry.first;
     expectDecoded(s_folder, idOf, s_documents);
     for (const Expectation& e : EXPECTATIONS)
+    {
         if (e.reader == Reader::None)
+        {
             EXPECT_STRNE(e.reason, "") << e.id;
+        }
+    }
 }
 
 TEST_F(ExportAllSymbologies, EpsAndPdfRenderedByGhostscriptDecode)
