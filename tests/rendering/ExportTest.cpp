@@ -4,6 +4,7 @@
 #include "model/elements/Color.h"
 #include "model/elements/Generator2D.h"
 #include "model/elements/Marks.h"
+#include "model/elements/Notes.h"
 #include "model/elements/StringProperty.h"
 #include "rendering/NumberFormat.h"
 #include "rendering/Units.h"
@@ -197,6 +198,25 @@ TEST_F(Export, WritersGetTheColoursOfTheColourElements)
     const QImage png = pngImage(Rendering::exportBarcode(*model, testFactory(), "png"));
     EXPECT_EQ(png.pixel(2, 2), qRgb(255, 255, 128));
     EXPECT_EQ(png.pixel(30, 30), frontRgb.rgb());
+}
+
+TEST_F(Export, KeywordsAreTheInformationList)
+{
+    const auto model = newDocument("qr-code");
+    model->get_notes()->set_customer("Müller (Köln)", true);
+    const QString expected = "Barcode Width: 42.00 mm, Barcode Height: 42.00 mm, Total Width: 46.00 mm, "
+                             "Total Height: 46.00 mm, Scale: 100.0%, Customer: Müller (Köln), Border: No";
+    // The PDF's Info dictionary, read back by pdfinfo (poppler) and checked by qpdf.
+    const QString pdf = Testing::writeScratch(Rendering::exportBarcode(*model, testFactory(), "pdf"), "pdf");
+    const QString info = QString::fromUtf8(Testing::runTool("pdfinfo", {"-enc", "UTF-8", pdf}).out);
+    QString keywords;
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith("Keywords:"))
+            keywords = line.mid(9).trimmed();
+    EXPECT_EQ(keywords, expected) << info.toStdString();
+    EXPECT_EQ(Testing::runTool("qpdf", {"--check", pdf}).exitCode, 0);
+    // The PNG's Description text.
+    EXPECT_EQ(pngImage(Rendering::exportBarcode(*model, testFactory(), "png")).text("Description"), expected);
 }
 
 TEST_F(Export, TransparentBackground)
