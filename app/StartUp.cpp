@@ -51,9 +51,14 @@ bool isHeadlessMode(RunMode mode)
     return mode == RunMode::CommandLine || mode == RunMode::Parse;
 }
 
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 bool useOffscreenPlatformIfHeadless(RunMode mode, const QStringList& arguments)
 {
-    if (!isHeadlessMode(mode))
+    if (!isHeadlessMode(mode) && hasDisplay())
         return false;
     if (!qEnvironmentVariableIsEmpty(PLATFORM_VARIABLE.constData()))
         return false;

@@ -24,6 +24,11 @@ RunMode detectRunMode(const QStringList& optionNames);
 /// True when the mode never shows a window, so that it can run without a display.
 bool isHeadlessMode(RunMode mode);
 
-/// Selects Qt's offscreen platform for the headless modes when neither QT_QPA_PLATFORM nor a -platform argument
-/// chooses a platform. Must run before the application object is built. Returns true when it chose offscreen.
+/// True when the environment names a display server (DISPLAY or WAYLAND_DISPLAY).
+bool hasDisplay();
+
+/// Selects Qt's offscreen platform when neither QT_QPA_PLATFORM nor a -platform argument chooses a platform and
+/// either the mode is headless or no display server is named: the windowed modes then report through standard error
+/// instead of aborting for want of a display (a crash in a command-line run on a server restarts into the crash
+/// report there). Must run before the application object is built. Returns true when it chose offscreen.
 bool useOffscreenPlatformIfHeadless(RunMode mode, const QStringList& arguments);

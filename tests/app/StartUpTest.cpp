@@ -3,6 +3,7 @@
 #include "app/ParametersParser.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(StartUp, DetectsTheRunModeFromOptionNames)
 {
@@ -46,18 +47,33 @@ TEST(StartUp, HeadlessModesGetTheOffscreenPlatformUnlessOneIsChosen)
         const char* name;
         RunMode mode;
         QByteArray platformVariable; // null: unset
+        QByteArray display;          // DISPLAY; null: unset
         QStringList arguments;
         QByteArray expected; // QT_QPA_PLATFORM afterwards
     };
     const Case cases[] = {
-        {"command line, nothing set", RunMode::CommandLine, {}, {"tessara"}, "offscreen"},
-        {"parse, nothing set", RunMode::Parse, {}, {"tessara", "--parse", "a.png"}, "offscreen"},
-        {"variable set", RunMode::Parse, "xcb", {"tessara"}, "xcb"},
-        {"-platform argument", RunMode::CommandLine, {}, {"tessara", "-platform", "xcb"}, {}},
-        {"user interface", RunMode::Gui, {}, {"tessara"}, {}},
-        {"crash report", RunMode::CrashReport, {}, {"tessara"}, {}},
+        {"command line, nothing set", RunMode::CommandLine, {}, ":0", {"tessara"}, "offscreen"},
+        {"parse, nothing set", RunMode::Parse, {}, ":0", {"tessara", "--parse", "a.png"}, "offscreen"},
+        {"variable set", RunMode::Parse, "xcb", {}, {"tessara"}, "xcb"},
+        {"-platform argument", RunMode::CommandLine, {}, {}, {"tessara", "-platform", "xcb"}, {}},
+        {"user interface with a display", RunMode::Gui, {}, ":0", {"tessara"}, {}},
+        {"crash report with a display", RunMode::CrashReport, {}, ":0", {"tessara"}, {}},
+        {"user interface without a display", RunMode::Gui, {}, {}, {"tessara"}, "offscreen"},
+        {"crash report without a display", RunMode::CrashReport, {}, {}, {"tessara", "--crashdump=a"}, "offscreen"},
     };
-    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+    const auto keep = [](const char* name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<QByteArray>& value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    const auto saved = keep("QT_QPA_PLATFORM");
+    const auto savedDisplay = keep("DISPLAY");
+    const auto savedWayland = keep("WAYLAND_DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -65,8 +81,14 @@ TEST(StartUp, HeadlessModesGetTheOffscreenPlatformUnlessOneIsChosen)
             qunsetenv("QT_QPA_PLATFORM");
         else
             qputenv("QT_QPA_PLATFORM", c.platformVariable);
+        if (c.display.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", c.display);
         useOffscreenPlatformIfHeadless(c.mode, c.arguments);
         EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.expected);
     }
-    qputenv("QT_QPA_PLATFORM", saved);
+    restore("QT_QPA_PLATFORM", saved);
+    restore("DISPLAY", savedDisplay);
+    restore("WAYLAND_DISPLAY", savedWayland);
 }

@@ -1,0 +1,105 @@
+#include "app/Application.h"
+
+#include "app/BarcodeStorage.h"
+#include "app/Logging.h"
+#include "app/ParametersParser.h"
+#include "barcodeslib/GeneratorsFactory.h"
+#include "barcodeslib/ZintBridge.h"
+#include "common/ColorConverter.h"
+#include "common/QStringFormatter.h"
+#include "common/Settings.h"
+#include "platform/Platform.h"
+
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+
+namespace
+{
+
+constexpr int VERSION_MAJOR = 2;
+constexpr int VERSION_MINOR = 6;
+constexpr int VERSION_PATCH = 4;
+
+} // namespace
+
+const QString Application::VERSION =
+    QStringLiteral("%1.%2").arg(VERSION_MAJOR).arg(VERSION_MINOR) + QStringLiteral(".%1").arg(VERSION_PATCH);
+const QString Application::ORGANIZATION_NAME = QStringLiteral("Veltrane");
+const QString Application::ORGANIZATION_DOMAIN = QStringLiteral("veltrane.com");
+const QString Application::APPLICATION_NAME = QStringLiteral("Tessara");
+
+Application::Application(int& argc, char** argv, const QStringList& arguments)
+    : QApplication(argc, argv), m_parser(std::make_shared<ParametersParser>(arguments))
+{
+    detectMode();
+    setApplicationVersion(VERSION);
+    setOrganizationName(ORGANIZATION_NAME);
+    setOrganizationDomain(ORGANIZATION_DOMAIN);
+    setApplicationName(APPLICATION_NAME);
+    setAttribute(Qt::AA_DontShowIconsInMenus);
+    // The converter keeps no lock for its creation: it must exist before any worker thread converts a colour.
+    ColorConverter::instance();
+    // QSettings reads the organisation and application names set above.
+    m_settings = std::make_shared<Settings>();
+}
+
+Application::~Application()
+{
+    ColorConverter::destroyInstance();
+    spdlog::info("App is closing");
+    qInstallMessageHandler(nullptr);
+    spdlog::default_logger()->flush();
+    m_storage.reset();
+    m_factory.reset();
+    m_settings.reset();
+    m_parser.reset();
+}
+
+void Application::detectMode()
+{
+    m_mode = detectRunMode(m_parser->optionNames());
+}
+
+void Application::setupLogging()
+{
+    ::setupLogging(m_mode, isGui() ? logFilePath() : QString());
+}
+
+void Application::logStartup()
+{
+    spdlog::info("Tessara {}, running on {} {}", applicationVersion(), osName(), osVersionText());
+}
+
+void Application::createServices()
+{
+    // The lock is made on first use; making it here, before any thread encodes, keeps that first use single.
+    BarcodesLib::zintLock();
+    m_factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    m_storage = std::make_shared<BarcodeStorage>(m_factory);
+}
+
+int Application::dispatch()
+{
+    switch (m_mode)
+    {
+    case Mode::CommandLine:
+        return runCommandLine();
+    case Mode::Parse:
+        return runParse();
+    case Mode::Gui:
+        return runGui();
+    case Mode::CrashReport:
+        break;
+    }
+    throw std::runtime_error("Unsupported application mode");
+}
+
+int Application::runGui()
+{
+    // This build carries the command-line and parse modes only; the window is not part of it.
+    const QString message = QStringLiteral("The graphical interface is not available in this build. Use the "
+                                           "command-line options (--symbology, --output, --parse); see README.md.");
+    spdlog::error("{}", message);
+    showError(QStringLiteral("Tessara"), QStringLiteral("Graphical interface not available"), message, nullptr);
+    return 1;
+}

@@ -1,0 +1,155 @@
+// The command-line export: one barcode, or a data file in the single, data and counter modes.
+#include "app/Application.h"
+#include "app/BarcodeStorage.h"
+#include "app/ParametersParser.h"
+#include "batch/BatchSourceGrid.h"
+#include "common/Exception.h"
+#include "common/FileUtils.h"
+#include "common/QStringFormatter.h"
+#include "model/DataRecord.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
+#include "model/SavedBarcode.h"
+#include "rendering/Export.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <spdlog/spdlog.h>
+
+namespace
+{
+
+using ParserPtr = std::shared_ptr<ParametersParser>;
+using GridPtr = std::shared_ptr<Batch::BatchSourceGrid>;
+
+// The resolution a document accepts, in dots per inch.
+constexpr double MIN_DPI = 5.0;
+constexpr double MAX_DPI = 3000.0;
+
+QString option(const ParserPtr& parser, const char* name, const QString& defaultValue = QString())
+{
+    return parser->value(QLatin1String(name), defaultValue);
+}
+
+// Numbers on the command line are read without the locale; text that is no number counts as 0.
+double numberOrZero(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && !std::isnan(value) ? value : 0.0;
+}
+
+void applyDpiOption(Model::Main& model, const ParserPtr& parser)
+{
+    const std::optional<QString> text = parser->tryValue(QStringLiteral("dpi"));
+    if (!text)
+        return;
+    const double dpi = std::clamp(numberOrZero(*text), MIN_DPI, MAX_DPI);
+    if (dpi != model.dpi())
+        model.set_dpi(dpi, true);
+}
+
+// A barcode of the library by name, a saved barcode file, or a generator id, tried in this order. Only a regular
+// file is read as a saved barcode: a folder or a device of that name falls through to the generator id.
+std::shared_ptr<Model::Main> modelFromSymbology(const QString& symbology, const ParserPtr& parser,
+                                                const GeneratorsFactoryPtr& factory,
+                                                const std::shared_ptr<BarcodeStorage>& /*storage*/)
+{
+    QString path = BarcodeStorage::pathForName(symbology);
+    if (path.isEmpty() && QFileInfo(symbology).isFile())
+        path = symbology;
+
+    std::shared_ptr<Model::Main> model;
+    if (!path.isEmpty())
+    {
+        model = loadSavedBarcode(mapFromJson(readFile(path)), factory);
+    }
+    else
+    {
+        model = std::make_shared<Model::Main>(symbology);
+        initFromGenerator(*model, factory);
+    }
+    applyDpiOption(*model, parser);
+    return model;
+}
+
+// Every --var=NAME=VALUE, names and values trimmed; a later value of a name replaces an earlier one.
+QVariantMap textVariablesFromArguments(const ParserPtr& parser)
+{
+    QVariantMap variables;
+    const QStringList values = parser->values(QStringLiteral("var"));
+    for (const QString& text : values)
+    {
+        const int separator = text.indexOf(QLatin1Char('='));
+        if (separator < 0)
+            continue;
+        variables.insert(text.left(separator).trimmed(), text.mid(separator + 1).trimmed());
+    }
+    return variables;
+}
+
+int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const ParserPtr& parser)
+{
+    spdlog::info(" - exporting single barcode to a file");
+    const std::shared_ptr<Model::Main> doc = loadSavedBarcode(saved, factory);
+    const QString data = option(parser, "data");
+    if (!data.isEmpty())
+    {
+        // Exporting the template's own data instead of what the user asked for would be a wrong barcode that
+        // looks right.
+        if (!doc->applyData(DataRecord::fromString(data)))
+            throw Exception(
+                QStringLiteral("Barcode data '%1' cannot be used with symbology '%2'").arg(data, doc->symbology()));
+    }
+    else
+    {
+        spdlog::warn("Barcode data is not provided, --data=xxx argument is expected. Using default data.");
+    }
+    doc->set_textVariables(textVariablesFromArguments(parser), true);
+
+    const QString output = option(parser, "output");
+    if (output.isEmpty())
+        throw Exception(QStringLiteral("Output file name is not provided"));
+    spdlog::info(" - output file: {}", output);
+    const QByteArray bytes = Rendering::exportBarcode(*doc, factory, QFileInfo(output).suffix());
+    writeFile(output, bytes);
+    spdlog::info("Export finished");
+    return 0;
+}
+
+} // namespace
+
+int Application::runCommandLine()
+{
+    spdlog::info("Command line mode activated");
+    try
+    {
+        const QString symbology = option(m_parser, "symbology");
+        if (symbology.isEmpty())
+            throw Exception(QStringLiteral("Symbology parameter (--symbology) is not defined"));
+        spdlog::info(" - symbology: {}", symbology);
+
+        const QVariantMap saved = modelFromSymbology(symbology, m_parser, m_factory, m_storage)->save();
+
+        const QString source = option(m_parser, "source");
+        if (source.isEmpty())
+            return exportSingle(saved, m_factory, m_parser);
+
+        const GridPtr grid = Batch::makeGrid(Batch::readGridFile(source));
+        const QVariantMap variables = textVariablesFromArguments(m_parser);
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            grid->insertColumn(it.key(), it.value().toString());
+
+        const QString mode = option(m_parser, "mode", QStringLiteral("data")).toLower();
+        if (mode == QLatin1String("single") || mode == QLatin1String("data") || mode == QLatin1String("counter"))
+            throw Exception(QStringLiteral("Batch export from a data file is not available in this build yet"));
+        throw Exception(QStringLiteral("Unknown processing mode: %1").arg(mode));
+    }
+    catch (const std::exception& e)
+    {
+        spdlog::error("{}", e.what());
+        return 1;
+    }
+}

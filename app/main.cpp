@@ -1,0 +1,63 @@
+// The program's entry: the runtime check, the application object, the crash report or the guarded run of a mode.
+#include "app/Application.h"
+#include "app/CrashReport.h"
+#include "app/ParametersParser.h"
+#include "app/StartUp.h"
+#include "common/FileUtils.h"
+#include "platform/Platform.h"
+#include "rendering/EmbeddedFonts.h"
+
+#include <spdlog/spdlog.h>
+
+namespace
+{
+
+// The caption of the fatal-error box.
+const QString FATAL_CAPTION = QStringLiteral("Kestrune");
+
+int runGuarded(Application& app)
+{
+    try
+    {
+        setCrashDumpFolder(QLatin1String(APP_TEMP_FOLDER_NAME));
+        app.setupLogging();
+        app.logStartup();
+        Rendering::registerEmbeddedFonts();
+        app.createServices();
+        return app.dispatch();
+    }
+    catch (const std::exception& e)
+    {
+        spdlog::error("Fatal error: {}", e.what());
+        if (app.isGui())
+            showError(FATAL_CAPTION, QStringLiteral("Fatal Error"), QString::fromUtf8(e.what()), nullptr);
+        return -1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int runtimeCheck = checkRuntimeLibrary(runtimeLibraryVersion());
+    if (runtimeCheck != 0)
+        return runtimeCheck;
+
+    // Copied before QApplication removes its own options (such as -platform) from argv.
+    const QStringList arguments = argumentsFromArgv(argc, argv);
+    // The command-line and parse modes need no display, and a run without one reports through standard error: the
+    // platform is chosen before the application exists.
+    useOffscreenPlatformIfHeadless(detectRunMode(ParametersParser(arguments).optionNames()), arguments);
+
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    Application app(argc, argv, arguments);
+
+    if (app.isCrashReport())
+    {
+        showCrashNotice(app.parametersParser()->value(QStringLiteral("crashdump"), QString()), CRASH_REPORT_PRODUCT,
+                        CRASH_REPORT_LOG_NAME, CRASH_REPORT_SUPPORT_ADDRESS);
+        return 0;
+    }
+    return runGuarded(app);
+}

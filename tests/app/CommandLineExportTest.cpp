@@ -1,0 +1,259 @@
+// The command-line export, run through the built program as a user would.
+#include "ProgramRun.h"
+#include "barcodeslib/GeneratorsFactory.h"
+#include "common/FileUtils.h"
+#include "model/DataRecord.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
+#include "model/SavedBarcode.h"
+#include "model/elements/TextBlocks.h"
+#include "tests/support/Readers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A saved QR Code barcode holding "From file" with one text block that shows the variable {lot}.
+QString writeSavedBarcode(const ProgramScratch& scratch)
+{
+    auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    Model::Main model(QStringLiteral("qr-code"));
+    initFromGenerator(model, factory);
+    model.applyData(DataRecord(QStringLiteral("From file")));
+    Model::Elements::TextBlocks::Text block;
+    block.text = QStringLiteral("Lot {lot}");
+    block.fontFamily = QStringLiteral("Liberation Sans");
+    block.fontStyle = QStringLiteral("Regular");
+    block.offsetV = -5.0;
+    model.get_texts(true)->appendLoaded(block);
+    const QString path = scratch.path("saved/lot label.json");
+    writeFile(path, mapToJson(model.save()));
+    return path;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList decodedTexts(const QString& path)
+{
+    return Testing::zbarDecode(QImage(path));
+}
+
+QStringList sortedEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// A log line as the console shows it with the default pattern: "[<time>] [<level>] <text>".
+QString logLine(const char* level, const QString& text)
+{
+    return QStringLiteral("[%1] %2\n").arg(QLatin1String(level), text);
+}
+
+} // namespace
+
+TEST(CommandLineExport, ExportsOneBarcodeThatReadersDecode)
+{
+    ProgramScratch scratch;
+    const QString saved = writeSavedBarcode(scratch);
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        QString output;
+        QStringList decoded; // as zbarimg reads the PNG
+        bool defaultDataWarning;
+    };
+    const Case cases[] = {
+        {"generator id with data", {"--symbology=qr-code", "--data=Hello"}, "hello.png", {"Hello"}, false},
+        {"UTF-8 data and path", {"--symbology=qr-code", "--data=Grüße"}, "grüße.png", {"Grüße"}, false},
+        {"check digit added", {"--symbology=ean-13", "--data=400638133393"}, "ean.png", {"4006381333931"}, false},
+        {"library barcode by its display name",
+         {"--symbology=QR Code", "--data=Library"},
+         "lib.png",
+         {"Library"},
+         false},
+        {"saved barcode file, its own data kept", {"--symbology=" + saved}, "saved.png", {"From file"}, true},
+        {"suffix in capitals", {"--symbology=code-128", "--data=ABC-123"}, "upper.PNG", {"ABC-123"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString output = scratch.path("out/" + c.output);
+        const ProgramResult result = scratch.run(c.arguments + QStringList{"--output=" + output});
+        EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(logLine("info", "Command line mode activated")));
+        EXPECT_TRUE(result.out.contains(logLine("info", " - exporting single barcode to a file")));
+        EXPECT_TRUE(result.out.contains(logLine("info", " - output file: " + output)));
+        EXPECT_TRUE(result.out.contains(logLine("info", "Export finished")));
+        EXPECT_EQ(result.out.contains(logLine(
+                      "warning", "Barcode data is not provided, --data=xxx argument is expected. Using default data.")),
+                  c.defaultDataWarning);
+        EXPECT_EQ(decodedTexts(output), c.decoded);
+    }
+}
+
+TEST(CommandLineExport, ALibraryBarcodeWinsOverTheGeneratorIdOfTheSameName)
+{
+    ProgramScratch scratch;
+    auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    Model::Main model(QStringLiteral("code-128"));
+    initFromGenerator(model, factory);
+    model.applyData(DataRecord(QStringLiteral("Library wins")));
+    writeFile(QDir(scratch.library()).filePath("qr-code.json"), mapToJson(model.save()));
+
+    const QString output = scratch.path("out/wins.png");
+    const ProgramResult result = scratch.run({"--symbology=qr-code", "--output=" + output});
+    EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+    // The library is not empty, so it is not filled with the default barcodes.
+    EXPECT_FALSE(result.out.contains("Creating default barcodes"));
+    // Decoded by zbarimg: the Code 128 symbol of the library file, not a QR Code.
+    EXPECT_EQ(decodedTexts(output), QStringList({"Library wins"}));
+}
+
+TEST(CommandLineExport, WritesEveryFormatBySuffix)
+{
+    ProgramScratch scratch;
+    struct Case
+    {
+        const char* suffix;
+        QByteArray magic; // the format's signature at the start of the file
+    };
+    const Case cases[] = {
+        {"eps", "%!PS-Adobe-3.0 EPSF-3.0"},
+        {"pdf", "%PDF-"},
+        {"svg", "<?xml"},
+        {"png", "\x89PNG"},
+        {"tiff", "II*\0"},
+        {"tif", "II*\0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.suffix);
+        const QString output = scratch.path(QStringLiteral("formats/hello.%1").arg(QLatin1String(c.suffix)));
+        const ProgramResult result = scratch.run({"--symbology=qr-code", "--data=Hello", "--output=" + output});
+        EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+        EXPECT_TRUE(fileBytes(output).startsWith(c.magic));
+    }
+}
+
+TEST(CommandLineExport, ReportsEachErrorAndExitsWithOne)
+{
+    ProgramScratch scratch;
+    const QString out = scratch.path("errors/out.png");
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        QString error;
+    };
+    const Case cases[] = {
+        {"output alone selects the export", {"--output=" + out}, "Symbology parameter (--symbology) is not defined"},
+        {"empty symbology", {"--symbology=", "--output=" + out}, "Symbology parameter (--symbology) is not defined"},
+        {"neither library name, nor file, nor id",
+         {"--symbology=no-such-code", "--output=" + out},
+         "Can't create object of type no-such-code"},
+        {"a folder is no saved barcode",
+         {"--symbology=" + scratch.path("home"), "--output=" + out},
+         "Can't create object of type " + scratch.path("home")},
+        {"library names are case-sensitive",
+         {"--symbology=qr code", "--output=" + out},
+         "Can't create object of type qr code"},
+        {"no output", {"--symbology=qr-code", "--data=x"}, "Output file name is not provided"},
+        {"unknown format",
+         {"--symbology=qr-code", "--data=x", "--output=" + scratch.path("errors/out.bmp")},
+         "BMP format is not supported"},
+        {"data the barcode cannot take",
+         {"--symbology=gs1-128", "--data=hello", "--output=" + out},
+         "Barcode data 'hello' cannot be used with symbology 'gs1-128'"},
+        {"missing data file",
+         {"--symbology=qr-code", "--source=" + scratch.path("none.csv"), "--output=" + out},
+         "File not exists: " + scratch.path("none.csv")},
+        {"unsupported data file",
+         {"--symbology=qr-code", "--source=" + testData("app/README.md"), "--output=" + out},
+         "Unsupported file format: MD"},
+        {"unknown mode, lower-cased",
+         {"--symbology=qr-code", "--source=" + testData("app/products.csv"), "--mode=LIST"},
+         "Unknown processing mode: list"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ProgramResult result = scratch.run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_FALSE(result.crashed);
+        EXPECT_TRUE(result.out.contains(logLine("info", "Command line mode activated")));
+        EXPECT_TRUE(result.out.contains(logLine("error", c.error))) << result.out.toStdString();
+        EXPECT_FALSE(result.out.contains(logLine("info", "Export finished")));
+    }
+    EXPECT_TRUE(sortedEntries(scratch.path("errors")).isEmpty());
+}
+
+TEST(CommandLineExport, ClampsTheResolution)
+{
+    ProgramScratch scratch;
+    struct Case
+    {
+        const char* name;
+        QString dpi;
+        double expected; // dots per inch of the written PNG
+    };
+    const Case cases[] = {
+        {"document default", "", 300.0},   {"in range", "--dpi=600", 600.0},   {"below", "--dpi=1", 5.0},
+        {"above", "--dpi=100000", 3000.0}, {"not a number", "--dpi=abc", 5.0}, {"decimal point", "--dpi=72.5", 72.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString output = scratch.path(QStringLiteral("dpi/%1.png").arg(QLatin1String(c.name)));
+        QStringList arguments = {"--symbology=qr-code", "--data=dpi", "--output=" + output};
+        if (!c.dpi.isEmpty())
+            arguments.append(c.dpi);
+        const ProgramResult result = scratch.run(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.out.toStdString();
+        // PNG keeps the resolution as whole dots per metre.
+        const QImage image(output);
+        EXPECT_NEAR(image.dotsPerMeterX(), std::round(c.expected / 0.0254), 1.0);
+    }
+}
+
+TEST(CommandLineExport, TextVariablesReachTheBarcodeTexts)
+{
+    ProgramScratch scratch;
+    const QString saved = writeSavedBarcode(scratch);
+    const auto exportWith = [&](const QString& name, const QStringList& variables) {
+        const QString output = scratch.path("vars/" + name + ".svg");
+        const ProgramResult result = scratch.run(QStringList{"--symbology=" + saved, "--output=" + output} + variables);
+        EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+        return fileBytes(output);
+    };
+    const QByteArray lot7 = exportWith("lot7", {"--var=lot=7"});
+    struct Case
+    {
+        const char* name;
+        QStringList variables;
+        bool sameAsLot7;
+    };
+    const Case cases[] = {
+        {"names and values trimmed", {"--var= lot = 7 "}, true},
+        {"a later value replaces an earlier one", {"--var=lot=1", "--var=lot=7"}, true},
+        {"a value without = is ignored", {"--var=lot=7", "--var=nonsense"}, true},
+        {"another value draws another text", {"--var=lot=WWWWWW"}, false},
+        {"no variable leaves the placeholder", {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(exportWith(QLatin1String(c.name), c.variables) == lot7, c.sameAsLot7);
+    }
+}

@@ -1,0 +1,159 @@
+// The program's start-up as a user meets it: the first-run library, the log, the modes, the crash and its report.
+#include "ProgramRun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Polls until `done` holds or the time is up; processes outside our control (the restarted program) need it.
+template <typename Condition> bool waitFor(Condition done, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+const QString NOT_AVAILABLE = QStringLiteral("The graphical interface is not available in this build.");
+
+} // namespace
+
+TEST(Main, FirstRunFillsTheLibraryWithOneBarcodePerSymbology)
+{
+    ProgramScratch scratch;
+    const ProgramResult first = scratch.run({"--symbology=qr-code", "--data=x", "--output=" + scratch.path("x.png")});
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains("[info] Creating default barcodes...\n"));
+    EXPECT_TRUE(first.out.contains("[info] Tessara 2.6.4, running on Linux "));
+    EXPECT_TRUE(first.out.contains("[info] App is closing\n"));
+
+    const QStringList files = QDir(scratch.library()).entryList({"*.json"}, QDir::Files, QDir::Name);
+    // 36 symbologies, each file named after the symbology's display name.
+    EXPECT_EQ(files.size(), 36);
+    for (const char* name : {"EAN-13.json", "QR Code.json", "Code-128.json", "Data Matrix.json"})
+        EXPECT_TRUE(files.contains(QLatin1String(name))) << name;
+
+    // A library with barcodes in it is left as it is.
+    QFile::remove(QDir(scratch.library()).filePath("EAN-13.json"));
+    const ProgramResult second = scratch.run({"--parse", scratch.path("x.png")});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(QDir(scratch.library()).entryList({"*.json"}, QDir::Files).size(), 35);
+}
+
+TEST(Main, ChoosesTheModeFromTheOptionNames)
+{
+    ProgramScratch scratch;
+    QProcessEnvironment windowed = scratch.environment();
+    windowed.insert("QT_QPA_PLATFORM", "offscreen");
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        QString expected; // a line of standard output or error
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"no options: the user interface, not part of this build", {}, NOT_AVAILABLE, 1},
+        {"names are case-sensitive", {"--Symbology=qr-code"}, NOT_AVAILABLE, 1},
+        {"a path before --parse makes it positional", {"image.png", "--parse"}, NOT_AVAILABLE, 1},
+        {"parse and output: the export",
+         {"--parse", "--output=" + scratch.path("o.png")},
+         "Symbology parameter (--symbology) is not defined",
+         1},
+        {"crash dump wins over symbology",
+         {"--crashdump=" + scratch.path("tmp/abc.dmp"), "--symbology=qr-code"},
+         "Something went wrong and Tessara has crashed.",
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ProgramResult result = scratch.run(c.arguments, windowed);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE((result.out + result.err).contains(c.expected)) << (result.out + result.err).toStdString();
+    }
+}
+
+TEST(Main, TheUserInterfaceModeKeepsAFreshLogFileEachRun)
+{
+    ProgramScratch scratch;
+    QProcessEnvironment windowed = scratch.environment();
+    windowed.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString log = QDir(scratch.appTemp()).filePath("tessara_log.txt");
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(scratch.run({}, windowed).exitCode, 1);
+    // Truncated at each start: one start-up line, not two.
+    EXPECT_EQ(readText(log).count("Tessara 2.6.4, running on Linux"), 1) << readText(log).toStdString();
+    EXPECT_TRUE(readText(log).contains(NOT_AVAILABLE));
+    EXPECT_EQ(QFileInfo(scratch.appTemp()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // The command-line modes log to the console only.
+    QFile::remove(log);
+    scratch.run({"--symbology=qr-code", "--data=x", "--output=" + scratch.path("x.png")});
+    EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST(Main, ACrashLeavesADumpAndRestartsIntoTheCrashReport)
+{
+    ProgramScratch scratch;
+    // The program blocks reading the pipe as its image, which gives the test a live process to crash.
+    const QString fifo = scratch.path("image.png");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess process;
+    process.setProcessEnvironment(scratch.environment());
+    process.setStandardOutputFile(scratch.path("stdout.txt"));
+    process.setStandardErrorFile(scratch.path("stderr.txt"));
+    process.start(programPath(), {"--parse", fifo});
+    ASSERT_TRUE(process.waitForStarted());
+
+    // A non-blocking writer can open the pipe only once the program has it open for reading.
+    int writer = -1;
+    ASSERT_TRUE(waitFor([&] {
+        writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0;
+    }));
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGSEGV), 0);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ::close(writer);
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+
+    // The dump names the signal; the restarted program shows the notice (on standard error without a display).
+    QStringList dumps;
+    ASSERT_TRUE(waitFor([&] {
+        dumps = QDir(scratch.appTemp()).entryList({"*.dmp"}, QDir::Files);
+        return !dumps.isEmpty();
+    }));
+    ASSERT_EQ(dumps.size(), 1);
+    const QString dump = QDir(scratch.appTemp()).filePath(dumps.first());
+    EXPECT_TRUE(waitFor([&] { return readText(dump).contains("memory map:"); }));
+    EXPECT_TRUE(readText(dump).contains("signal: 11 (SIGSEGV)")) << readText(dump).left(300).toStdString();
+
+    const QString base = QFileInfo(dump).completeBaseName();
+    ASSERT_TRUE(waitFor([&] { return readText(scratch.path("stderr.txt")).contains("Sorry about that."); }))
+        << readText(scratch.path("stderr.txt")).toStdString();
+    const QString notice = readText(scratch.path("stderr.txt"));
+    EXPECT_TRUE(notice.contains("Fatal Error: Something went wrong and Tessara has crashed."));
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(scratch.appTemp())));
+    EXPECT_TRUE(notice.contains(dumps.first() + "\n" + base + "_log.txt\n"));
+}
