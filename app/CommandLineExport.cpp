@@ -90,6 +90,23 @@ QVariantMap textVariablesFromArguments(const ParserPtr& parser)
     return variables;
 }
 
+// Data the symbology cannot encode would be drawn as a symbol of other data (an EAN-13 of "ABC" reads as zeros):
+// as for the rows of a data file, the problem is reported, fixed where the symbology can fix it, and refused
+// otherwise.
+void fixOrRefuse(Model::Main& doc, const GeneratorsFactoryPtr& factory)
+{
+    const ProblemInfo problem = checkNeedsFixing(doc, factory);
+    if (!problem.hasProblem)
+        return;
+    spdlog::warn(" - ERROR: {}", problem.message);
+    if (!doc.supportsFixing())
+        throw Exception(QStringLiteral("Can't fix this barcode: %1").arg(problem.message));
+    const ProblemInfo fixed = fixModel(doc, factory);
+    if (fixed.hasProblem)
+        throw Exception(QStringLiteral("Fixing failed: %1").arg(fixed.message));
+    spdlog::warn(" - FIXED TO: \"{}\"", DataRecord::toString(DataRecord::fromModel(doc), QString()));
+}
+
 int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const ParserPtr& parser)
 {
     spdlog::info(" - exporting single barcode to a file");
@@ -108,6 +125,7 @@ int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const P
         spdlog::warn("Barcode data is not provided, --data=xxx argument is expected. Using default data.");
     }
     doc->set_textVariables(textVariablesFromArguments(parser), true);
+    fixOrRefuse(*doc, factory);
 
     const QString output = option(parser, "output");
     if (output.isEmpty())

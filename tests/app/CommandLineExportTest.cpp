@@ -121,6 +121,47 @@ TEST(CommandLineExport, ALibraryBarcodeWinsOverTheGeneratorIdOfTheSameName)
     EXPECT_EQ(decodedTexts(output), QStringList({"Library wins"}));
 }
 
+TEST(CommandLineExport, FixesDataTheSymbologyCanFixAndRefusesTheRest)
+{
+    ProgramScratch scratch;
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        QStringList lines;   // log lines, "<level>|<text>"
+        QStringList decoded; // as zbarimg reads the PNG
+    };
+    const Case cases[] = {
+        {"wrong EAN-13 check digit recomputed (GS1 General Specifications 7.9)",
+         {"--symbology=ean-13", "--data=4006381333932"},
+         0,
+         {"warning| - ERROR: Invalid check digit", "warning| - FIXED TO: \"4006381333931\""},
+         {"4006381333931"}},
+        {"too much data for any QR Code (ISO/IEC 18004 Table 7: at most 4296 alphanumeric characters)",
+         {"--symbology=qr-code", "--data=" + QString(5000, 'X')},
+         1,
+         {"warning| - ERROR: Too much data", "error|Can't fix this barcode: Too much data"},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString output = scratch.path("fix/out.png");
+        QFile::remove(output);
+        const ProgramResult result = scratch.run(c.arguments + QStringList{"--output=" + output});
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        for (const QString& line : c.lines)
+        {
+            const QStringList parts = line.split('|');
+            EXPECT_TRUE(result.out.contains(logLine(parts[0].toLatin1().constData(), parts[1])))
+                << line.toStdString() << "\n"
+                << result.out.toStdString();
+        }
+        EXPECT_EQ(decodedTexts(output), c.decoded);
+    }
+}
+
 TEST(CommandLineExport, WritesEveryFormatBySuffix)
 {
     ProgramScratch scratch;
