@@ -1,8 +1,7 @@
 #include "barcodeslib/ZintBridge.h"
 
-#include <zint.h>
-
 #include <memory>
+#include <zint.h>
 
 namespace BarcodesLib
 {
@@ -77,6 +76,28 @@ BarcodeData encodeWithZint(zint_symbol* rawSymbol, const std::string& data, cons
     return result;
 }
 
+BarcodeData encodeSymbol(const ZintOptions& options, const std::string& data, const ZintRetry& retry)
+{
+    std::lock_guard<std::mutex> guard(zintLock());
+    zint_symbol* symbol = ZBarcode_Create();
+    if (symbol)
+    {
+        symbol->symbology = options.symbology;
+        symbol->input_mode = options.inputMode;
+        symbol->whitespace_width = options.whitespaceWidth;
+        symbol->border_width = options.borderWidth;
+        symbol->output_options = options.outputOptions;
+        if (options.option1)
+            symbol->option_1 = *options.option1;
+        if (options.option2)
+            symbol->option_2 = *options.option2;
+        if (options.option3)
+            symbol->option_3 = *options.option3;
+        symbol->show_hrt = 0;
+    }
+    return encodeWithZint(symbol, data, retry);
+}
+
 BarcodeData encodeEanAddon(const std::string& addonText)
 {
     if (addonText.empty())
@@ -86,21 +107,9 @@ BarcodeData encodeEanAddon(const std::string& addonText)
         result.zintCode = ZINT_ERROR_INVALID_DATA;
         return result;
     }
-    std::lock_guard<std::mutex> guard(zintLock());
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = BARCODE_EANX;
-        symbol->input_mode = DATA_MODE;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        symbol->output_options = 0;
-        symbol->option_1 = 0;
-        symbol->option_2 = 0;
-        symbol->option_3 = 0;
-        symbol->show_hrt = 0;
-    }
-    return encodeWithZint(symbol, addonText);
+    ZintOptions options;
+    options.symbology = BARCODE_EANX;
+    return encodeSymbol(options, addonText);
 }
 
 namespace
@@ -116,10 +125,14 @@ struct StatusMapping
 // success here and judged by the GS1 generators from the raw code; every error without a row of its own (file,
 // memory, ECI errors and codes zint may add later) is an encoding failure.
 constexpr StatusMapping ZINT_STATUS_TABLE[] = {
-    {ZINT_WARN_INVALID_OPTION, InvalidOptions},     {ZINT_WARN_NONCOMPLIANT, InvalidDataFormat},
-    {ZINT_ERROR_TOO_LONG, TooMuchData},             {ZINT_ERROR_INVALID_DATA, IncorrectSymbols},
-    {ZINT_ERROR_INVALID_CHECK, InvalidCheck},       {ZINT_ERROR_INVALID_OPTION, InvalidOptions},
-    {ZINT_ERROR_ENCODING_PROBLEM, InvalidEncoding}, {ZINT_ERROR_NONCOMPLIANT, InvalidDataFormat},
+    {ZINT_WARN_INVALID_OPTION, InvalidOptions},
+    {ZINT_WARN_NONCOMPLIANT, InvalidDataFormat},
+    {ZINT_ERROR_TOO_LONG, TooMuchData},
+    {ZINT_ERROR_INVALID_DATA, IncorrectSymbols},
+    {ZINT_ERROR_INVALID_CHECK, InvalidCheck},
+    {ZINT_ERROR_INVALID_OPTION, InvalidOptions},
+    {ZINT_ERROR_ENCODING_PROBLEM, InvalidEncoding},
+    {ZINT_ERROR_NONCOMPLIANT, InvalidDataFormat},
 };
 
 } // namespace
@@ -185,8 +198,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     // Searching again from the start is what callers expect; a `to` that contains `from` would never end, so then
     // the search goes on behind the inserted text instead.
     const bool restart = to.find(from) == std::string::npos;
-    for (auto pos = text.find(from); pos != std::string::npos;
-         pos = text.find(from, restart ? 0 : pos + to.size()))
+    for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, restart ? 0 : pos + to.size()))
         text.replace(pos, from.size(), to);
 }
 

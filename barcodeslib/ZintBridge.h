@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct zint_symbol;
@@ -15,12 +16,28 @@ namespace BarcodesLib
 /// Called after a failed first attempt with the symbol and zint's code; may change options; true encodes once more.
 using ZintRetry = std::function<bool(zint_symbol*, int)>;
 
+/// The zint symbol fields a generator sets. An empty option keeps zint's own default (option_1 is -1 there).
+struct ZintOptions
+{
+    int symbology = 0;
+    int inputMode = 0; // zint's DATA_MODE: the bytes as they are
+    int outputOptions = 0;
+    int whitespaceWidth = 0;
+    int borderWidth = 0;
+    std::optional<int> option1 = 0;
+    std::optional<int> option2 = 0;
+    std::optional<int> option3 = 0;
+};
+
 /// The one lock around every zint call of the process. Non-recursive: never take it twice on one thread.
 std::mutex& zintLock();
 
 /// Encodes `data` as one segment. The caller holds zintLock() from before ZBarcode_Create until this returns.
 /// The symbol is deleted in every case. A null symbol (creation failed) gives a failed encoding.
 BarcodeData encodeWithZint(zint_symbol* symbol, const std::string& data, const ZintRetry& retry = {});
+
+/// Takes the lock, creates a symbol with `options` (no human-readable text) and encodes `data` with encodeWithZint.
+BarcodeData encodeSymbol(const ZintOptions& options, const std::string& data, const ZintRetry& retry = {});
 
 /// The module row of an EAN-2 or EAN-5 add-on; takes the lock itself. Empty text: status 6, no rows.
 BarcodeData encodeEanAddon(const std::string& addonText);

@@ -227,3 +227,8 @@ QString tempPath()
 {
     return firstStandardLocation(QStandardPaths::TempLocation);
 }
+
+QString appTempPath()
+{
+    return privateTempFolder(QLatin1String(APP_TEMP_FOLDER_NAME));
+}

@@ -53,3 +53,9 @@ QString appLocalDataPath();
 QString desktopPath();
 /// The first temporary folder of QStandardPaths, or "" (not created).
 QString tempPath();
+/// The name of the application's folder inside the temporary folder; main hands it to setCrashDumpFolder too.
+constexpr char APP_TEMP_FOLDER_NAME[] = "Tessara";
+/// The application's own temporary folder `<temp>/Tessara`, home of the log file and the crash dumps: created private
+/// to the user (mode 0700) and used only when it is a real directory of the user, else a per-user folder
+/// (privateTempFolder in platform/Platform.h); "" when none can be made.
+QString appTempPath();

@@ -11,7 +11,15 @@ namespace
 // Qt platform plugins that have no screen a user could see.
 constexpr std::array<const char*, 2> HEADLESS_PLATFORMS = {"offscreen", "minimal"};
 
-bool hasDisplay()
+void printToStandardError(const QString& caption, const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+bool canShowBoxes()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
@@ -23,8 +31,6 @@ bool hasDisplay()
     }
     return true;
 }
-
-} // namespace
 
 QString joinMessage(const QString& header, const QString& details)
 {
@@ -38,12 +44,22 @@ QString joinMessage(const QString& header, const QString& details)
 void showError(const QString& caption, const QString& header, const QString& details, QWidget* owner)
 {
     const QString text = joinMessage(header, details);
-    if (!hasDisplay())
+    if (!canShowBoxes())
     {
-        std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
-        std::fflush(stderr);
+        printToStandardError(caption, text);
         return;
     }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+bool askErrorQuestion(const QString& caption, const QString& text, QWidget* owner)
+{
+    if (!canShowBoxes())
+    {
+        printToStandardError(caption, text);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    return box.exec() == QMessageBox::Yes;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
 
 class QWidget;
 
@@ -27,6 +28,13 @@ QString joinMessage(const QString& header, const QString& details);
 /// returns at once. GUI thread (or the main thread before the application object exists).
 void showError(const QString& caption, const QString& header, const QString& details, QWidget* owner);
 
+/// Asks a question in an error box with the buttons Yes and No and returns true for Yes. Without a display (as for
+/// showError) the caption and text go to standard error and the answer is No.
+bool askErrorQuestion(const QString& caption, const QString& text, QWidget* owner);
+
+/// True when a box can be shown: a QApplication exists on a platform with a screen.
+bool canShowBoxes();
+
 /// Reads whether the file is read-only (none of its write permission bits is set). Returns 0 on success, otherwise
 /// the system's error code (errno), leaving readOnly untouched.
 int fileReadOnlyFlag(const QString& path, bool& readOnly);
@@ -38,3 +46,52 @@ int setFileReadOnlyFlag(const QString& path, bool readOnly);
 /// Asks the desktop's file manager to show the file selected in its folder, or to open the folder. Returns false
 /// when no file manager answered; nothing is started through a shell.
 bool showInFileManager(const QString& path, bool isFolder);
+
+/// The version text of the loaded runtime library the program depends on: for this build the Qt runtime, as
+/// qVersion() reports it ("5.15.8").
+QString runtimeLibraryVersion();
+
+/// True when the version text names a runtime the program works with: major version 5, minor version at least 15.
+/// Any text that is not "major.minor[.more]" with decimal numbers fails.
+bool isSupportedRuntimeVersion(const QString& version);
+
+/// The runtime-library check that main runs first, with the version text of runtimeLibraryVersion (injected by
+/// tests). Returns 0 when the version is supported. Otherwise asks, in an error box with Yes and No, whether to open
+/// the web page with instructions (opened on Yes), and returns 100 whatever the answer. Without a display the text
+/// goes to standard error and the answer is No. Main thread; builds a temporary application object for the box when
+/// none exists.
+int checkRuntimeLibrary(const QString& version);
+
+/// A folder `<temp>/<name>` private to the user, for the log and crash dumps: created with mode 0700 when missing,
+/// and used only when it is a real directory (not a symbolic link) owned by the user with no access for others (an
+/// own folder with wider permissions is narrowed to 0700). When `<temp>/<name>` fails the check, `<temp>/<name>-<uid>`
+/// is tried, then `<name>` in the user's cache folder. Returns the absolute path, or "" when no candidate passes.
+/// <temp> is QDir::tempPath() (TMPDIR, else /tmp).
+QString privateTempFolder(const QString& name);
+
+/// True when `path` is a real directory (lstat, no symbolic link) owned by the user with no group or other access
+/// bits, after creating it with mode 0700 when missing and narrowing an own folder's mode.
+bool ensurePrivateFolder(const QString& path);
+
+/// Opens the file for writing, truncated and created with mode 0600 when missing, without following a symbolic link
+/// in its last component and refusing anything but a regular file. Returns the open stream (closed with fclose by
+/// the caller), or null with errno set.
+std::FILE* openFileNoFollow(const QString& path);
+
+/// Installs the crash handler, with dumps written into `folder`: a relative name is taken inside the system's
+/// temporary folder through privateTempFolder, an absolute path is used as it is (native separators) and created when
+/// missing. Returns false, changing nothing, when a folder was set before or no private folder can be made. Main
+/// thread, before any other thread exists; the alternate signal stack serves this thread.
+bool setCrashDumpFolder(const QString& folder);
+
+/// The folder that crash dumps go to; "" until setCrashDumpFolder succeeded.
+QString crashDumpFolder();
+
+/// Installs the handlers of SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT for the current dump folder, on an
+/// alternate signal stack. On a crash, using only async-signal-safe calls, the handler writes "<folder>/<id>.dmp"
+/// (signal, fault address, registers, stack trace, memory map), starts this executable again with the one argument
+/// "--crashdump=<dump>" (no shell involved) and lets the signal end the process.
+void installCrashHandler();
+
+/// The dump file a crash of this process will write, prepared when the handler is installed; "" before.
+QString pendingCrashDumpPath();

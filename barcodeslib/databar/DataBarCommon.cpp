@@ -55,22 +55,12 @@ BarcodeData encodeDataBar(int symbology, const std::string& fixedText)
         failed.zintCode = ZINT_ERROR_INVALID_DATA;
         return failed;
     }
-    std::lock_guard<std::mutex> guard(zintLock());
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = symbology;
-        symbol->input_mode = UNICODE_MODE;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        // A box without a border width changes nothing in the module matrix.
-        symbol->output_options = BARCODE_BOX;
-        symbol->option_1 = 0;
-        symbol->option_2 = 0;
-        symbol->option_3 = 0;
-        symbol->show_hrt = 0;
-    }
-    return encodeWithZint(symbol, data);
+    ZintOptions zint;
+    zint.symbology = symbology;
+    zint.inputMode = UNICODE_MODE;
+    // A box without a border width changes nothing in the module matrix.
+    zint.outputOptions = BARCODE_BOX;
+    return encodeSymbol(zint, data);
 }
 
 Size dataBarSize(BaseSimpleText& text, ITextMeasurement* measurement, const BarcodeData& data, double moduleWidth,

@@ -43,21 +43,9 @@ bool hasValidCheckDigit(const std::string& digits, const CheckDigitFunction& che
 
 BarcodeData encodeUpcEan(int symbology, const std::string& digits)
 {
-    std::lock_guard<std::mutex> guard(zintLock());
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = symbology;
-        symbol->input_mode = DATA_MODE;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        symbol->output_options = 0;
-        symbol->option_1 = 0;
-        symbol->option_2 = 0;
-        symbol->option_3 = 0;
-        symbol->show_hrt = 0;
-    }
-    return encodeWithZint(symbol, digits);
+    ZintOptions zint;
+    zint.symbology = symbology;
+    return encodeSymbol(zint, digits);
 }
 
 void paintModuleRanges(ICanvas* canvas, const BarcodeData& data, const ModuleRange* ranges, std::size_t count,

@@ -27,7 +27,6 @@ BarcodeData BaseDataBarExpanded::make()
 {
     const std::string data = zintElementString();
     const ZintSetup setup = zintSetup();
-    std::lock_guard<std::mutex> guard(zintLock());
     if (data.empty())
     {
         BarcodeData empty;
@@ -35,21 +34,15 @@ BarcodeData BaseDataBarExpanded::make()
         empty.zintCode = ZINT_ERROR_INVALID_DATA;
         return empty;
     }
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = setup.symbology;
-        symbol->input_mode = UNICODE_MODE;
-        // BARCODE_BOX with whitespace and border change only zint's own output, never the module matrix.
-        symbol->output_options = BARCODE_BOX;
-        symbol->whitespace_width = setup.whitespaceWidth;
-        symbol->border_width = setup.borderWidth;
-        symbol->option_1 = 0;
-        symbol->option_2 = setup.option2;
-        symbol->option_3 = 0;
-        symbol->show_hrt = 0;
-    }
-    return encodeWithZint(symbol, data);
+    ZintOptions zint;
+    zint.symbology = setup.symbology;
+    zint.inputMode = UNICODE_MODE;
+    // BARCODE_BOX with whitespace and border change only zint's own output, never the module matrix.
+    zint.outputOptions = BARCODE_BOX;
+    zint.whitespaceWidth = setup.whitespaceWidth;
+    zint.borderWidth = setup.borderWidth;
+    zint.option2 = setup.option2;
+    return encodeSymbol(zint, data);
 }
 
 int BaseDataBarExpanded::encodeStatus()

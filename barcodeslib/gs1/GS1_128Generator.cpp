@@ -27,21 +27,10 @@ GS1_128Generator::GS1_128Generator() : BarHeight(X_DIMENSION, DEFAULT_BAR_HEIGHT
 BarcodeData GS1_128Generator::make()
 {
     const std::string data = zintElementString();
-    std::lock_guard<std::mutex> guard(zintLock());
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = BARCODE_GS1_128;
-        symbol->input_mode = UNICODE_MODE;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        symbol->output_options = 0;
-        symbol->option_1 = 0;
-        symbol->option_2 = 0;
-        symbol->option_3 = 0;
-        symbol->show_hrt = 0;
-    }
-    return encodeWithZint(symbol, data);
+    ZintOptions zint;
+    zint.symbology = BARCODE_GS1_128;
+    zint.inputMode = UNICODE_MODE;
+    return encodeSymbol(zint, data);
 }
 
 int GS1_128Generator::encodeStatus()

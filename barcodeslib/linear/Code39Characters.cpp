@@ -107,4 +107,16 @@ char code39CheckCharacter(const std::string& symbolCharacters)
     return CODE39_CHARACTERS[sum % 43];
 }
 
+int checkCode39Text(const std::string& text, bool fullAscii, int weightBudget)
+{
+    if (text.empty())
+        return NotEnoughData;
+    for (char c : text)
+        if (!code39Accepts(c, fullAscii))
+            return IncorrectSymbols;
+    if (code39TextWeight(text, fullAscii) > weightBudget)
+        return TooMuchData;
+    return NoError;
+}
+
 } // namespace BarcodesLib

@@ -16,6 +16,10 @@ bool code39Accepts(char c, bool fullAscii);
 int code39Weight(char c, bool fullAscii);
 /// Total weight of a text.
 int code39TextWeight(const std::string& text, bool fullAscii);
+
+/// The checks Code 39 and Code 93 make on the stored text before encoding: empty (1), a character outside the set
+/// (4), a weight above `weightBudget` (3), else 0.
+int checkCode39Text(const std::string& text, bool fullAscii, int weightBudget);
 /// Drops rejected bytes, upper-cases in the standard mode, then keeps the longest leading part whose weight stays
 /// within `budget`, the same bound validation accepts, so a text that validates is kept whole.
 std::string code39Repair(const std::string& text, bool fullAscii, int budget);

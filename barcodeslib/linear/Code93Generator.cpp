@@ -48,14 +48,8 @@ BarcodeData Code93Generator::make()
 
 int Code93Generator::validate()
 {
-    const std::string stored = text();
-    if (stored.empty())
-        return NotEnoughData;
-    for (char c : stored)
-        if (!code39Accepts(c, m_fullAscii))
-            return IncorrectSymbols;
-    if (code39TextWeight(stored, m_fullAscii) > WEIGHT_BUDGET)
-        return TooMuchData;
+    if (const int status = checkCode39Text(text(), m_fullAscii, WEIGHT_BUDGET))
+        return status;
     return zintStatusToStatus(make().status);
 }
 

@@ -9,24 +9,14 @@ namespace BarcodesLib
 
 BarcodeData encodeLinear(const LinearZintOptions& options, const std::string& data)
 {
-    std::lock_guard<std::mutex> guard(zintLock());
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = options.symbology;
-        symbol->input_mode = options.inputMode;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        symbol->output_options = options.outputOptions;
-        if (options.setOptions)
-        {
-            symbol->option_1 = 0;
-            symbol->option_2 = options.option2;
-            symbol->option_3 = 0;
-        }
-        symbol->show_hrt = 0;
-    }
-    return encodeWithZint(symbol, data);
+    ZintOptions zint;
+    zint.symbology = options.symbology;
+    zint.inputMode = options.inputMode;
+    zint.outputOptions = options.outputOptions;
+    zint.option2 = options.option2;
+    if (!options.setOptions)
+        zint.option1 = zint.option2 = zint.option3 = std::nullopt;
+    return encodeSymbol(zint, data);
 }
 
 BarcodeData rowFromPattern(const char* modules, int status, int zintCode)

@@ -48,20 +48,9 @@ std::size_t nextCountWithoutCheckDigit(std::size_t count, const UspsDigitCounts&
 
 BarcodeData encodePostal(int symbology, const std::string& data)
 {
-    std::lock_guard<std::mutex> guard(zintLock());
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = symbology;
-        symbol->input_mode = DATA_MODE;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        symbol->option_1 = 0;
-        symbol->option_2 = 0;
-        symbol->option_3 = 0;
-        symbol->show_hrt = 0;
-    }
-    return encodeWithZint(symbol, data);
+    ZintOptions zint;
+    zint.symbology = symbology;
+    return encodeSymbol(zint, data);
 }
 
 Size postalSize(const BarcodeData& data, const PostalBars& bars, double height)

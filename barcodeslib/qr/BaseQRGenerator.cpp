@@ -67,24 +67,12 @@ Size BaseQRGenerator::size(ITextMeasurement*)
 BarcodeData BaseQRGenerator::make()
 {
     const int level = m_automaticSetup ? 1 : m_errorCorrection + 1;
-    BarcodeData result;
-    {
-        std::lock_guard<std::mutex> guard(zintLock());
-        zint_symbol* symbol = ZBarcode_Create();
-        if (symbol)
-        {
-            symbol->symbology = BARCODE_QRCODE;
-            symbol->input_mode = DATA_MODE;
-            symbol->whitespace_width = 0;
-            symbol->border_width = 0;
-            symbol->output_options = 0;
-            symbol->show_hrt = 0;
-            symbol->option_1 = level;
-            symbol->option_2 = m_automaticSetup ? 0 : m_sizeIndex + 1;
-            symbol->option_3 = m_bitMask << 8;
-        }
-        result = encodeWithZint(symbol, m_text);
-    }
+    ZintOptions zint;
+    zint.symbology = BARCODE_QRCODE;
+    zint.option1 = level;
+    zint.option2 = m_automaticSetup ? 0 : m_sizeIndex + 1;
+    zint.option3 = m_bitMask << 8;
+    BarcodeData result = encodeSymbol(zint, m_text);
     if (m_reserveEmptySpace)
         result = clearQrCentre(std::move(result), level, m_centerEmptySpace, m_reduceEmptySpace);
     return result;

@@ -42,21 +42,11 @@ Size AztecCodeGenerator::size(ITextMeasurement*)
 
 BarcodeData AztecCodeGenerator::make()
 {
-    std::lock_guard<std::mutex> guard(zintLock());
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = BARCODE_AZTEC;
-        symbol->input_mode = DATA_MODE;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        symbol->output_options = 0;
-        symbol->show_hrt = 0;
-        symbol->option_1 = m_automaticSetup ? 1 : m_errorCorrection + 1;
-        symbol->option_2 = m_automaticSetup ? 0 : m_sizeIndex + 1;
-        symbol->option_3 = 0;
-    }
-    return encodeWithZint(symbol, m_text);
+    ZintOptions zint;
+    zint.symbology = BARCODE_AZTEC;
+    zint.option1 = m_automaticSetup ? 1 : m_errorCorrection + 1;
+    zint.option2 = m_automaticSetup ? 0 : m_sizeIndex + 1;
+    return encodeSymbol(zint, m_text);
 }
 
 int AztecCodeGenerator::validate()

@@ -29,7 +29,6 @@ std::string dataMatrixSizeList()
 
 BarcodeData encodeDataMatrix(const std::string& data, const DataMatrixOptions& options)
 {
-    std::lock_guard<std::mutex> guard(zintLock());
     if (data.empty())
     {
         BarcodeData empty;
@@ -37,20 +36,13 @@ BarcodeData encodeDataMatrix(const std::string& data, const DataMatrixOptions& o
         empty.zintCode = ZINT_ERROR_INVALID_DATA;
         return empty;
     }
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        symbol->symbology = BARCODE_DATAMATRIX;
-        symbol->input_mode = options.gs1 ? GS1_MODE : DATA_MODE;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        symbol->output_options = 0;
-        symbol->show_hrt = 0;
-        symbol->option_1 = 1;
-        symbol->option_2 = options.automaticSetup ? 0 : options.sizeIndex + 1;
-        symbol->option_3 = options.squareSymbol ? DM_SQUARE : 0;
-    }
-    return encodeWithZint(symbol, data);
+    ZintOptions zint;
+    zint.symbology = BARCODE_DATAMATRIX;
+    zint.inputMode = options.gs1 ? GS1_MODE : DATA_MODE;
+    zint.option1 = 1;
+    zint.option2 = options.automaticSetup ? 0 : options.sizeIndex + 1;
+    zint.option3 = options.squareSymbol ? DM_SQUARE : 0;
+    return encodeSymbol(zint, data);
 }
 
 Size dataMatrixSize(const BarcodeData& data, double symbolWidth)

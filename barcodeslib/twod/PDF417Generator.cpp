@@ -55,7 +55,6 @@ std::string PDF417Generator::errorCorrectionList()
 
 BarcodeData PDF417Generator::make()
 {
-    std::lock_guard<std::mutex> guard(zintLock());
     if (text().empty())
     {
         BarcodeData empty;
@@ -63,21 +62,12 @@ BarcodeData PDF417Generator::make()
         empty.zintCode = ZINT_ERROR_INVALID_DATA;
         return empty;
     }
-    zint_symbol* symbol = ZBarcode_Create();
-    if (symbol)
-    {
-        const bool automatic = automaticSetup();
-        symbol->symbology = BARCODE_PDF417;
-        symbol->input_mode = DATA_MODE;
-        symbol->whitespace_width = 0;
-        symbol->border_width = 0;
-        symbol->output_options = 0;
-        symbol->show_hrt = 0;
-        symbol->option_1 = automatic ? -1 : errorCorrection();
-        symbol->option_2 = automatic ? 0 : cols() + 1;
-        symbol->option_3 = 0;
-    }
-    return encodeWithZint(symbol, text(), retryWithAutomaticColumns);
+    const bool automatic = automaticSetup();
+    ZintOptions zint;
+    zint.symbology = BARCODE_PDF417;
+    zint.option1 = automatic ? -1 : errorCorrection();
+    zint.option2 = automatic ? 0 : cols() + 1;
+    return encodeSymbol(zint, text(), retryWithAutomaticColumns);
 }
 
 int PDF417Generator::validate()
