@@ -7,7 +7,7 @@
 #include "common/QStringFormatter.h"
 #include "model/DataRecord.h"
 #include "model/Main.h"
-#include "rendering/ExportStandIn.h"
+#include "rendering/Export.h"
 #include "rendering/PdfPages.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "common/QStringFormatter.h"
 #include "common/Settings.h"
 #include "model/Main.h"
-#include "rendering/ExportStandIn.h"
+#include "rendering/Export.h"
 
 #include <QFileInfo>
 #include <QJSEngine>

@@ -1,8 +1,9 @@
 #include "rendering/PdfPages.h"
 
 #include "common/Exception.h"
-#include "rendering/ExportStandIn.h"
+#include "rendering/Export.h"
 #include "rendering/Render2Commands.h"
+#include "rendering/RenderTree.h"
 #include "rendering/SerializerPDF.h"
 #include "rendering/Units.h"
 

@@ -4,7 +4,7 @@
 #include "batch/FileNaming.h"
 #include "model/DataRecord.h"
 #include "model/Main.h"
-#include "rendering/ExportStandIn.h"
+#include "rendering/Export.h"
 #include "tests/batch/BatchRunFixtures.h"
 
 #include <QDir>

@@ -2,11 +2,16 @@
 
 #include "barcodeslib/layout/TextAdapter.h"
 #include "barcodeslib/qr/BaseQRGenerator.h"
+#include "common/ColorConverter.h"
+#include "rendering/EmbeddedFonts.h"
 #include "rendering/Units.h"
 #include "tests/support/Readers.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QUuid>
 #include <tiffio.h>
 #include <vector>
@@ -54,9 +59,11 @@ SerializerColors rgbBlackOnWhite()
     return {QColor(0, 0, 0), QColor(255, 255, 255), {}, {}};
 }
 
-ToolResult runTool(const QString& program, const QStringList& args)
+ToolResult runTool(const QString& program, const QStringList& args, const QString& workingDirectory)
 {
     QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     process.start(program, args);
     ToolResult result;
     if (!process.waitForStarted(10000))
@@ -67,6 +74,33 @@ ToolResult runTool(const QString& program, const QStringList& args)
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+const GeneratorsFactoryPtr& testFactory()
+{
+    static const GeneratorsFactoryPtr factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    return factory;
+}
+
+std::shared_ptr<Model::Main> newDocument(const QString& symbology)
+{
+    auto model = std::make_shared<Model::Main>(symbology);
+    initFromGenerator(*model, testFactory());
+    return model;
+}
+
+void prepareDocumentRendering()
+{
+    static const bool prepared = [] {
+        Rendering::registerEmbeddedFonts();
+        QCoreApplication::setApplicationVersion("2.6.4");
+        ColorConverter::instance();
+        const QString settings = scratchDir() + "/settings";
+        QDir().mkpath(settings);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
+        return true;
+    }();
+    (void)prepared;
 }
 
 QString writeScratch(const QByteArray& bytes, const QString& suffix)

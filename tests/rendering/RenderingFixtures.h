@@ -2,6 +2,8 @@
 #pragma once
 
 #include "barcodeslib/layout/Adapters.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
 #include "rendering/DrawCommand.h"
 #include "rendering/Render2Commands.h"
 #include "rendering/SerializerColors.h"
@@ -35,8 +37,19 @@ struct ToolResult
     QByteArray out;
     QByteArray err;
 };
-/// Runs an external checker; exit code -1 when it cannot start.
-ToolResult runTool(const QString& program, const QStringList& args);
+/// Runs an external checker, in `workingDirectory` when given; exit code -1 when it cannot start.
+ToolResult runTool(const QString& program, const QStringList& args, const QString& workingDirectory = {});
+
+/// One registry for every test, as the application shares one.
+const GeneratorsFactoryPtr& testFactory();
+
+/// A new document of the symbology with its generator's elements and defaults.
+std::shared_ptr<Model::Main> newDocument(const QString& symbology);
+
+/// Makes the process ready for whole-document rendering: the embedded fonts registered, the application version
+/// set, the colour converter created on this thread, and the settings store moved to an empty scratch folder so
+/// that no "Units" of the user's own changes the information list. Call on the main thread; later calls do nothing.
+void prepareDocumentRendering();
 
 /// Writes the bytes into the scratch folder under a unique name with the suffix; returns the path.
 QString writeScratch(const QByteArray& bytes, const QString& suffix);

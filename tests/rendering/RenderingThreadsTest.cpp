@@ -1,6 +1,7 @@
-#include "rendering/ExportImage.h"
-#include "rendering/Render2Commands.h"
-#include "rendering/SerializerImage.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
+#include "model/elements/TextBlocks.h"
+#include "rendering/Export.h"
 #include "tests/rendering/RenderingFixtures.h"
 
 #include <gtest/gtest.h>
@@ -10,23 +11,47 @@
 namespace
 {
 
-/// The whole road of a raster export: layout chain, text measurement, commands, painting and encoding.
-QByteArray exportRaster(int kind)
+/// An EAN-13 with its add-on, human-readable digits and a free text block using a generator variable: bars, text
+/// measurement and outlines all take part.
+QVariantMap savedDesign()
 {
-    const Rendering::RecordedPicture picture = Testing::recordQr("Threads", "Caption 123");
-    SerializerImage serializer(Testing::rgbBlackOnWhite(), 300, 16000);
-    Rendering::drawPicture(serializer, picture, {"Scale: 100.0%"});
-    return Rendering::ExportImage(serializer, kind);
+    const auto model = Testing::newDocument("ean-13");
+    Model::Elements::TextBlocks::Text caption;
+    caption.text = "Lot {data}";
+    caption.fontFamily = "Liberation Sans";
+    caption.fontStyle = "Regular";
+    caption.anchor = 1;
+    caption.alignment = 1;
+    caption.offsetV = 4;
+    model->get_texts()->resetTexts({caption});
+    return model->save();
+}
+
+/// The whole road of one export: a document of its own (as each worker builds one), the layout chain, the
+/// commands, painting and encoding. A failure comes back as its message, so that no exception leaves a thread.
+QByteArray exportDesign(const QVariantMap& saved, const char* format)
+{
+    try
+    {
+        const auto model = loadSavedBarcode(saved, Testing::testFactory());
+        return Rendering::exportBarcode(*model, Testing::testFactory(), format);
+    }
+    catch (const std::exception& e)
+    {
+        return QByteArray("failed: ") + e.what();
+    }
 }
 
 } // namespace
 
 TEST(RenderingThreads, ConcurrentExportsEqualSerialOnes)
 {
-    const QByteArray png = exportRaster(Rendering::Png);
-    const QByteArray tiff = exportRaster(Rendering::FullColorTiff);
-    ASSERT_FALSE(png.isEmpty());
-    ASSERT_FALSE(tiff.isEmpty());
+    Testing::prepareDocumentRendering();
+    const QVariantMap saved = savedDesign();
+    const QByteArray png = exportDesign(saved, "png");
+    const QByteArray tiff = exportDesign(saved, "tiff");
+    ASSERT_TRUE(png.startsWith("\x89PNG")) << png.left(200).toStdString();
+    ASSERT_TRUE(tiff.startsWith("II*")) << tiff.left(200).toStdString();
 
     constexpr int PNG_THREADS = 4;
     constexpr int ROUNDS = 3;
@@ -36,11 +61,11 @@ TEST(RenderingThreads, ConcurrentExportsEqualSerialOnes)
     for (int t = 0; t < PNG_THREADS; ++t)
         threads.emplace_back([&, t] {
             for (int r = 0; r < ROUNDS; ++r)
-                pngs[t * ROUNDS + r] = exportRaster(Rendering::Png);
+                pngs[t * ROUNDS + r] = exportDesign(saved, "png");
         });
     threads.emplace_back([&] {
         for (int r = 0; r < ROUNDS; ++r)
-            tiffs[r] = exportRaster(Rendering::FullColorTiff);
+            tiffs[r] = exportDesign(saved, "tiff");
     });
     for (std::thread& t : threads)
         t.join();
