@@ -5,7 +5,7 @@
 #include <QString>
 #include <fmt/format.h>
 
-/// Parses the format specification as the string_view formatter does (fill, alignment, width, precision), so
+/// Parses the format spec as the string_view formatter does (fill, alignment, width, precision), so
 /// QString and std::string arguments pad and cut alike. Works with fmt 9 (spdlog 1.10) and later.
 template <> struct fmt::formatter<QString> : fmt::formatter<fmt::string_view>
 {

@@ -1,7 +1,8 @@
 #include "rendering/SerializerImage.h"
 
+#include "rendering/PaintCommands.h"
+
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 
 namespace
@@ -59,48 +60,5 @@ void SerializerImage::draw(const DrawCommandList& commands, double dx, double dy
     painter.scale(1, -1);
     painter.translate(0, -m_image.height());
     painter.translate(px(dx), px(dy));
-    QBrush brush;
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    QPointF current(0, 0);
-    for (const DrawCommand& c : commands)
-    {
-        switch (c.type)
-        {
-        case DrawCommand::SetColor:
-            brush = QBrush(slotColor(c.colorIndex));
-            break;
-        case DrawCommand::NewPath:
-            path = QPainterPath();
-            path.setFillRule(Qt::WindingFill);
-            break;
-        case DrawCommand::MoveTo:
-            current = QPointF(c.x1, c.y1);
-            path.moveTo(px(c.x1), px(c.y1));
-            break;
-        case DrawCommand::LineTo:
-            current = QPointF(c.x1, c.y1);
-            path.lineTo(px(c.x1), px(c.y1));
-            break;
-        case DrawCommand::RLineTo:
-            current += QPointF(c.x1, c.y1);
-            path.lineTo(px(current.x()), px(current.y()));
-            break;
-        case DrawCommand::CurveTo:
-            current = QPointF(c.x3, c.y3);
-            path.cubicTo(px(c.x1), px(c.y1), px(c.x2), px(c.y2), px(c.x3), px(c.y3));
-            break;
-        case DrawCommand::Fill:
-            painter.fillPath(path, brush);
-            break;
-        case DrawCommand::BeginText:
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            break;
-        case DrawCommand::BeginRect:
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            break;
-        default:
-            break;
-        }
-    }
+    Rendering::paintCommands(painter, commands, px(1), [this](int slot) { return slotColor(slot); });
 }

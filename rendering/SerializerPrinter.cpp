@@ -1,9 +1,9 @@
 #include "rendering/SerializerPrinter.h"
 
 #include "common/Exception.h"
+#include "rendering/PaintCommands.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPrinter>
 
 SerializerPrinter::SerializerPrinter(const SerializerColors& colors, QPrinter* printer)
@@ -42,44 +42,7 @@ void SerializerPrinter::draw(const DrawCommandList& commands, double dx, double 
     painter.scale(r / 72, -r / 72);
     painter.translate(0, -m_pageSize.height());
     painter.translate(dx, dy);
-    QBrush brush;
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    QPointF current(0, 0);
-    for (const DrawCommand& c : commands)
-    {
-        switch (c.type)
-        {
-        case DrawCommand::SetColor:
-            brush = QBrush(slotColor(c.colorIndex));
-            break;
-        case DrawCommand::NewPath:
-            path = QPainterPath();
-            path.setFillRule(Qt::WindingFill);
-            break;
-        case DrawCommand::MoveTo:
-            current = QPointF(c.x1, c.y1);
-            path.moveTo(current);
-            break;
-        case DrawCommand::LineTo:
-            current = QPointF(c.x1, c.y1);
-            path.lineTo(current);
-            break;
-        case DrawCommand::RLineTo:
-            current += QPointF(c.x1, c.y1);
-            path.lineTo(current);
-            break;
-        case DrawCommand::CurveTo:
-            current = QPointF(c.x3, c.y3);
-            path.cubicTo(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
-            break;
-        case DrawCommand::Fill:
-            painter.fillPath(path, brush);
-            break;
-        default:
-            break;
-        }
-    }
+    Rendering::paintCommands(painter, commands, 1, [this](int slot) { return slotColor(slot); });
     if (!painter.end())
         throw Exception(QStringLiteral("Can't finish the print job on printer '%1'").arg(m_printer->printerName()));
 }
