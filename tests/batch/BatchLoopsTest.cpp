@@ -3,6 +3,9 @@
 
 #include "batch/FileNaming.h"
 #include "common/Exception.h"
+#include "model/DataRecord.h"
+#include "model/Main.h"
+#include "rendering/Export.h"
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -148,6 +151,14 @@ TEST(BatchLoops, ProgressAndCancel)
     }
 }
 
+// The SVG of a QR Code document holding `data`, as exported on its own.
+QByteArray svgOf(const QString& data)
+{
+    const auto model = loadSavedBarcode(templateOf("qr-code"), batchFactory());
+    EXPECT_TRUE(model->applyData(DataRecord(data)));
+    return Rendering::exportBarcode(*model, batchFactory(), "svg");
+}
+
 TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
 {
     struct Case
@@ -182,10 +193,10 @@ TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
                 exported.append(line);
         EXPECT_EQ(exported, expand(c.exported, dir.path()));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.files);
-        QFile last(dir.filePath("same.svg"));
-        ASSERT_TRUE(last.open(QIODevice::ReadOnly));
-        // The file at the plain name holds the first row unless the second replaced it.
-        EXPECT_EQ(last.readAll().size() > 0, true);
+        // The plain name keeps the first row's picture, unless the second row replaced it.
+        QFile kept(dir.filePath("same.svg"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), svgOf(c.overwrite ? "second" : "first"));
     }
 }
 
