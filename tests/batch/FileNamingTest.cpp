@@ -1,11 +1,15 @@
 // Naming strategies: counter widths and 64-bit counters, data names as printed, columns, sanitising, duplicates.
 #include "batch/FileNaming.h"
 
+#include "batch/ExportNameScript.h"
 #include "common/Exception.h"
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -181,6 +185,26 @@ TEST(FileNaming, SettingsAreLoggedOnRequest)
     EXPECT_NE(text.find(" - output prefix: n-"), std::string::npos);
     EXPECT_NE(text.find(" - output extension: PNG"), std::string::npos);
     EXPECT_NE(text.find(" - starting index: 7"), std::string::npos);
+}
+
+TEST(FileNaming, DataNamesPassThroughTheUserScript)
+{
+    // The script lives in the application's data folder; test mode keeps it out of the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString script = exportNameScriptPath();
+    QDir().mkpath(QFileInfo(script).absolutePath());
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("function exportName(params) {\n"
+               "  var sized = params['barcode-width'] > 0 && params['canvas-width'] >= params['barcode-width'];\n"
+               "  return params['symbology'] + ' ' + params['data'].toUpperCase() + (sized ? '' : ' unsized');\n"
+               "}\n");
+    file.close();
+    const auto grid = dataGrid({"abc", "x/y"});
+    makeFileNamesFromData(grid, "/out/.png", templateOf("qr-code"), "Label", batchFactory(), false);
+    QFile::remove(script);
+    QStandardPaths::setTestModeEnabled(false);
+    EXPECT_EQ(fileNames(*grid), (QStringList{"QR Code ABC.png", "QR Code X_Y.png"}));
 }
 
 } // namespace
