@@ -6,6 +6,7 @@
 #include "common/QStringFormatter.h"
 #include "common/Settings.h"
 #include "model/Main.h"
+#include "rendering/Export.h"
 
 #include <QFileInfo>
 #include <QJSEngine>
@@ -167,6 +168,18 @@ QString processExportName(bool useDataForNaming, const QString& data, const QStr
         spdlog::error("Error while processing exported name with js:\n{}", e.what());
         return fallback;
     }
+}
+
+QString processExportName(bool useDataForNaming, const QString& data, const QString& name, const QVariantMap& saved,
+                          const GeneratorsFactoryPtr& factory)
+{
+    const auto measure = [](const Model::Main& document, const GeneratorsFactoryPtr& generators) {
+        const Rendering::BarcodeSizes sizes = Rendering::barcodeSizes(document, generators);
+        return ExportNameSizes{sizes.total.width(), sizes.total.height(), sizes.barcode.width(),
+                               sizes.barcode.height()};
+    };
+    return processExportName(useDataForNaming, data, name, saved, savedBarcodeLoader(factory, measure),
+                             exportNameScriptPath());
 }
 
 } // namespace Batch

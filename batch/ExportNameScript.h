@@ -59,4 +59,9 @@ QString processExportName(bool useDataForNaming, const QString& data, const QStr
                           const ExportNameDocumentLoader& loadDocument, const QString& scriptPath,
                           std::chrono::milliseconds budget = EXPORT_NAME_SCRIPT_BUDGET);
 
+/// The application's form: the script "export.js" of the application's data folder, documents loaded with the
+/// factory and measured with the rendering's barcode sizes. Without a script only the file's absence is checked.
+QString processExportName(bool useDataForNaming, const QString& data, const QString& name, const QVariantMap& saved,
+                          const GeneratorsFactoryPtr& factory);
+
 } // namespace Batch

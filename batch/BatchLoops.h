@@ -1,0 +1,45 @@
+// The two batch loops: one file per grid row, or every row laid out on the sheets of one multi-page PDF.
+#pragma once
+
+#include "batch/BatchSourceGrid.h"
+#include "model/GeneratorBridge.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+namespace Batch
+{
+
+/// Called by the loops with the result lines gathered since the previous call (the callee takes them over), the
+/// progress from 0 to 1, the number of rows in error so far and a status line. Returning false asks the loop to
+/// stop. Called on the loop's thread.
+using ProgressCallback =
+    std::function<bool(const QStringList& messages, double progress, int errorCount, const QString& status)>;
+
+/// The callback is called only once more than this many result lines are pending, and at the end.
+constexpr int PENDING_LINES_LIMIT = 500;
+
+/// Exports every row of the grid, which must carry the hidden file-name column, to its own file in the format of
+/// the path's suffix; without `overwrite` an existing file keeps its content and the row goes to a free name. Each
+/// row loads its own copy of the saved barcode map `templateMap`, applies the row, checks and where possible fixes
+/// it. A row in error ("Processing barcode ...", " - ERROR: ...", " - FIXED TO: ...", " - FAILED: ...",
+/// " - EXPORTED TO: ...", then an empty line) never stops the run; the error count counts every row that had a
+/// problem or failed. Throws Exception "No barcode data provided, cannot continue with the generation" for a
+/// missing or empty grid. Returns at once when the callback answers false.
+void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr<BatchSourceGrid>& grid, bool overwrite,
+                           const GeneratorsFactoryPtr& factory, const ProgressCallback& progress);
+
+/// Lays every row out on the sheets described by the template's "batch-settings" metadata and writes one PDF;
+/// returns the path written (a free name next to `outputFile` when it exists and `overwrite` is off), or an empty
+/// string when the callback cancelled the run (nothing is written then). Each slot is as large as the largest
+/// barcode placed, so no barcode overlaps its neighbours. Throws Exception for the grid as above, "Output path '%1'
+/// is not a PDF file", "Unable to create directory: '%1'", a sheet larger than a PDF page (before any row is
+/// processed), and the exceptions of the PDF writer and of writing the file.
+QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr<BatchSourceGrid>& grid,
+                           const QString& outputFile, bool overwrite, const GeneratorsFactoryPtr& factory,
+                           const ProgressCallback& progress);
+
+} // namespace Batch

@@ -1,0 +1,345 @@
+// The batch loops: result lines, error counts, progress calls, cancel, free names and the single-PDF checks.
+#include "batch/BatchLoops.h"
+
+#include "batch/FileNaming.h"
+#include "common/Exception.h"
+#include "model/DataRecord.h"
+#include "model/Main.h"
+#include "rendering/Export.h"
+#include "tests/batch/BatchRunFixtures.h"
+#include "tests/batch/BatchTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace Batch
+{
+namespace
+{
+
+// "%dir" in an expected line stands for the run's output folder.
+QStringList expand(const QStringList& lines, const QString& dir)
+{
+    QStringList out;
+    for (const QString& line : lines)
+        out.append(QString(line).replace(QLatin1String("%dir"), dir));
+    return out;
+}
+
+QString exceptionMessage(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const Exception& e)
+    {
+        return e.message();
+    }
+    return QStringLiteral("no exception");
+}
+
+TEST(BatchLoops, SeparateFilesResultLinesAndErrorCount)
+{
+    struct Case
+    {
+        const char* name;
+        const char* symbology;
+        QStringList data;
+        QStringList expected;
+        int errorCount;
+    };
+    const QString longQr(8000, QLatin1Char('1'));
+    // Messages of the generator bridge; fixed EAN-13 check digit per ISO/IEC 15420 (400638133393 -> 1).
+    const Case cases[] = {
+        {"clean run",
+         "ean-13",
+         {"400638133393"},
+         {"Processing barcode '400638133393'...", " - EXPORTED TO: %dir/0.png", ""},
+         0},
+        {"a row that cannot be applied fails and counts",
+         "gs1-128",
+         {"xyz", "(01)09506000134352"},
+         {"Processing barcode 'xyz'...", " - FAILED: Unable to parse this barcode, skipping", "",
+          "Processing barcode '(01)09506000134352'...", " - EXPORTED TO: %dir/1.png", ""},
+         1},
+        {"a row fixed by its symbology",
+         "ean-13",
+         {"4006381333932"},
+         {"Processing barcode '4006381333932'...", " - ERROR: Invalid check digit", " - FIXED TO: \"4006381333931\"",
+          " - EXPORTED TO: %dir/0.png", ""},
+         1},
+        {"a row that needs fixing in a symbology without fixing",
+         "qr-code",
+         {longQr},
+         {QStringLiteral("Processing barcode '%1'...").arg(longQr), " - ERROR: Too much data",
+          " - FAILED: Can't fix this barcode", ""},
+         1},
+        {"a problem and a failure in one row count once",
+         "qr-code",
+         {longQr, "ok"},
+         {QStringLiteral("Processing barcode '%1'...").arg(longQr), " - ERROR: Too much data",
+          " - FAILED: Can't fix this barcode", "", "Processing barcode 'ok'...", " - EXPORTED TO: %dir/1.png", ""},
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const auto grid = dataGrid(c.data);
+        makeFileNamesFromCounter(grid, dir.filePath(".png"), 0, false);
+        ProgressLog log;
+        LogCapture errors;
+        exportToSeparateFiles(templateOf(c.symbology), grid, false, batchFactory(), log.callback());
+        EXPECT_EQ(log.lines, expand(c.expected, dir.path()));
+        EXPECT_EQ(log.errorCount, c.errorCount);
+        EXPECT_EQ(log.calls, 1);
+        EXPECT_EQ(log.progress, QList<double>{1.0});
+        EXPECT_EQ(log.statuses, QStringList{"Almost there..."});
+    }
+}
+
+TEST(BatchLoops, FailedRowsAreLogged)
+{
+    QTemporaryDir dir;
+    const auto grid = dataGrid({"xyz"});
+    makeFileNamesFromCounter(grid, dir.filePath(".svg"), 0, false);
+    ProgressLog log;
+    LogCapture capture;
+    exportToSeparateFiles(templateOf("gs1-128"), grid, false, batchFactory(), log.callback());
+    EXPECT_NE(capture.text().find("error Error processing barcode 'xyz': Unable to parse this barcode, skipping"),
+              std::string::npos)
+        << capture.text();
+}
+
+TEST(BatchLoops, ProgressAndCancel)
+{
+    struct Case
+    {
+        const char* name;
+        int cancelAt;
+        int expectedCalls;
+        int expectedFiles;
+        int firstCallLines;
+    };
+    // Three lines per exported row: the callback first runs after row 167 (501 lines pending, more than 500).
+    const Case cases[] = {
+        {"cancelled at the first call: nothing after that row", 1, 1, 167, 501},
+        {"never cancelled: every 167 rows, then the rest", 0, 4, 600, 501},
+    };
+    QStringList data;
+    for (int i = 0; i < 600; ++i)
+        data.append(QStringLiteral("row %1").arg(i));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const auto grid = dataGrid(data);
+        makeFileNamesFromCounter(grid, dir.filePath(".svg"), 0, false);
+        ProgressLog log;
+        log.cancelAt = c.cancelAt;
+        exportToSeparateFiles(templateOf("qr-code"), grid, false, batchFactory(), log.callback());
+        EXPECT_EQ(log.calls, c.expectedCalls);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.expectedFiles);
+        EXPECT_EQ(log.progress.first(), 166.0 / 600);
+        EXPECT_EQ(log.statuses.first(), "Exporting barcodes...");
+        EXPECT_EQ(log.lines.size(), c.cancelAt ? c.firstCallLines : 1800);
+        if (!c.cancelAt)
+            EXPECT_EQ(log.statuses.last(), "Almost there...");
+    }
+}
+
+// The SVG of a QR Code document holding `data`, as exported on its own.
+QByteArray svgOf(const QString& data)
+{
+    const auto model = loadSavedBarcode(templateOf("qr-code"), batchFactory());
+    EXPECT_TRUE(model->applyData(DataRecord(data)));
+    return Rendering::exportBarcode(*model, batchFactory(), "svg");
+}
+
+TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
+{
+    struct Case
+    {
+        const char* name;
+        bool overwrite;
+        QStringList exported;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"free name for the second",
+         false,
+         {" - EXPORTED TO: %dir/same.svg", " - EXPORTED TO: %dir/same 1.svg"},
+         {"same 1.svg", "same.svg"}},
+        {"overwrite replaces the first",
+         true,
+         {" - EXPORTED TO: %dir/same.svg", " - EXPORTED TO: %dir/same.svg"},
+         {"same.svg"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto grid = std::make_shared<BatchSourceGrid>();
+        grid->initFromRows(table({{"data", "file"}, {"first", "same"}, {"second", "same"}}), true);
+        makeFileNamesFromColumn(grid, dir.filePath(".svg"), "file", false);
+        ProgressLog log;
+        exportToSeparateFiles(templateOf("qr-code"), grid, c.overwrite, batchFactory(), log.callback());
+        QStringList exported;
+        for (const QString& line : log.lines)
+            if (line.startsWith(QLatin1String(" - EXPORTED")))
+                exported.append(line);
+        EXPECT_EQ(exported, expand(c.exported, dir.path()));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.files);
+        // The plain name keeps the first row's picture, unless the second row replaced it.
+        QFile kept(dir.filePath("same.svg"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), svgOf(c.overwrite ? "second" : "first"));
+    }
+}
+
+TEST(BatchLoops, RowFailuresOfTheExportStep)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto grid = std::make_shared<BatchSourceGrid>();
+    grid->initFromRows(table({{"data"}, {"a"}, {"b"}, {"c"}}), true);
+    grid->addColumn(BatchSourceGrid::FILE_NAME_COLUMN,
+                    {"", dir.filePath("blocked/inner/b.png"), dir.filePath("out.bmp")});
+    ProgressLog log;
+    exportToSeparateFiles(templateOf("qr-code"), grid, false, batchFactory(), log.callback());
+    const QStringList expected{
+        "Processing barcode 'a'...",
+        " - FAILED: Output file name is not defined",
+        "",
+        "Processing barcode 'b'...",
+        QStringLiteral(" - FAILED: Unable to create directory: '%1'").arg(dir.filePath("blocked/inner")),
+        "",
+        "Processing barcode 'c'...",
+        " - FAILED: BMP format is not supported",
+        ""};
+    EXPECT_EQ(log.lines, expected);
+    EXPECT_EQ(log.errorCount, 3);
+}
+
+TEST(BatchLoops, WholeRunFailures)
+{
+    QTemporaryDir dir;
+    const QVariantMap qr = templateOf("qr-code");
+    const QVariantMap hugeSheet = templateOf("qr-code", {{"batch-settings", QVariantMap{{"sheet-width", 6000}}}});
+    const auto empty = std::make_shared<BatchSourceGrid>();
+    const auto noRows = std::make_shared<BatchSourceGrid>();
+    noRows->setColumns({"data"});
+    const QString pdf = dir.filePath("out.pdf");
+    struct Case
+    {
+        const char* name;
+        std::function<void(const ProgressCallback&)> run;
+        QString expected;
+    };
+    const QString noData = QStringLiteral("No barcode data provided, cannot continue with the generation");
+    const Case cases[] = {
+        {"no grid", [&](auto p) { exportToSeparateFiles(qr, nullptr, false, batchFactory(), p); }, noData},
+        {"no columns", [&](auto p) { exportToSeparateFiles(qr, empty, false, batchFactory(), p); }, noData},
+        {"no rows", [&](auto p) { exportToSingleFile(qr, noRows, pdf, false, batchFactory(), p); }, noData},
+        {"not a PDF",
+         [&](auto p) { exportToSingleFile(qr, dataGrid({"a"}), dir.filePath("out.png"), false, batchFactory(), p); },
+         QStringLiteral("Output path '%1' is not a PDF file").arg(dir.filePath("out.png"))},
+        {"sheet larger than a PDF page, refused before any row",
+         [&](auto p) { exportToSingleFile(hugeSheet, dataGrid({"a"}), pdf, false, batchFactory(), p); },
+         "Sheet size 6000 x 210 mm is outside the PDF page limits (1.06 to 5080 mm per side)"},
+        {"every row failed: no pages",
+         [&](auto p) { exportToSingleFile(templateOf("gs1-128"), dataGrid({"xyz"}), pdf, false, batchFactory(), p); },
+         "List of pages is empty"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgressLog log;
+        EXPECT_EQ(exceptionMessage([&] { c.run(log.callback()); }), c.expected);
+        if (QString(c.name).startsWith("sheet"))
+            EXPECT_EQ(log.calls, 0);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(BatchLoops, SingleFileProgressAndExistingFiles)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fileName;
+        bool existing;
+        bool overwrite;
+        int cancelAt;
+        const char* expectedFile; // "" when nothing is written
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"upper-case suffix accepted", "out.PDF", false, false, 0, "out.PDF", {}},
+        {"existing file, free name",
+         "out.pdf",
+         true,
+         false,
+         0,
+         "out 1.pdf",
+         {"WARNING: File '%dir/out.pdf' exists, saving to '%dir/out 1.pdf'"}},
+        {"existing file overwritten",
+         "out.pdf",
+         true,
+         true,
+         0,
+         "out.pdf",
+         {"WARNING: File '%dir/out.pdf' exists, overwriting"}},
+        {"cancelled before the PDF", "out.pdf", false, false, 2, "", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString output = dir.filePath(c.fileName);
+        if (c.existing)
+        {
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        ProgressLog log;
+        log.cancelAt = c.cancelAt;
+        const QString written = exportToSingleFile(templateOf("ean-13"), dataGrid({"400638133393", "12345"}), output,
+                                                   c.overwrite, batchFactory(), log.callback());
+        EXPECT_EQ(written, *c.expectedFile ? dir.filePath(c.expectedFile) : QString());
+        const QStringList rows{"Processing barcode '400638133393'...",
+                               " - GENERATED",
+                               "",
+                               "Processing barcode '12345'...",
+                               " - ERROR: Not enough data",
+                               " - FIXED TO: \"123450000000\"",
+                               " - GENERATED",
+                               "",
+                               "Generating PDF, this may take a while..."};
+        EXPECT_EQ(log.lines, expand(rows + (c.cancelAt ? QStringList() : c.warnings), dir.path()));
+        EXPECT_EQ(log.errorCount, 1);
+        if (c.cancelAt)
+        {
+            EXPECT_EQ(log.progress, (QList<double>{0.9, 0.91}));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+            continue;
+        }
+        const QList<double> progress =
+            c.existing ? QList<double>{0.9, 0.91, 0.98, 0.99} : QList<double>{0.9, 0.91, 0.99};
+        EXPECT_EQ(log.progress, progress);
+        EXPECT_EQ(log.statuses.mid(0, 2), (QStringList{"Almost there...", "Pages prepared, generating output..."}));
+        EXPECT_EQ(log.statuses.last(), "Saving PDF...");
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("%PDF-1.3"));
+    }
+}
+
+} // namespace
+} // namespace Batch

@@ -1,0 +1,142 @@
+// Step and repeat: slots per sheet, copies grouped or not, columns first, positions and the largest slot.
+#include "batch/SheetLayout.h"
+
+#include "model/Main.h"
+
+#include <gtest/gtest.h>
+
+namespace Batch
+{
+namespace
+{
+
+struct Slot
+{
+    int page;
+    int item;
+    double x;
+    double y;
+};
+
+// Documents A, B, C told apart by their identity only.
+std::vector<std::shared_ptr<Model::Main>> documents(int count)
+{
+    std::vector<std::shared_ptr<Model::Main>> list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(std::make_shared<Model::Main>(QStringLiteral("qr-code")));
+    return list;
+}
+
+TEST(SheetLayout, Placements)
+{
+    struct Case
+    {
+        const char* name;
+        int documents;
+        SheetSettings sheet;
+        QSizeF slot;
+        std::vector<Slot> expected;
+    };
+    SheetSettings threeByTwo;
+    threeByTwo.copies = 4;
+    SheetSettings columnsFirst = threeByTwo;
+    columnsFirst.columnsFirst = true;
+    SheetSettings ungrouped;
+    ungrouped.copies = 2;
+    ungrouped.groupCopies = false;
+    SheetSettings grouped = ungrouped;
+    grouped.groupCopies = true;
+    SheetSettings tight;
+    tight.columns = 2;
+    tight.rows = 1;
+    tight.marginLeft = -5;
+    tight.marginTop = 0;
+    tight.gapH = -10;
+    // x = (w + gap-h) * column + margin-left, y = (h + gap-v) * row + margin-top; defaults 20 mm margins and gaps.
+    const Case cases[] = {
+        {"3 x 2 slots, 2 barcodes, 4 copies grouped: 8 placements on 2 sheets",
+         2,
+         threeByTwo,
+         QSizeF(40, 30),
+         {{0, 0, 20, 20},
+          {0, 0, 80, 20},
+          {0, 0, 140, 20},
+          {0, 0, 20, 70},
+          {0, 1, 80, 70},
+          {0, 1, 140, 70},
+          {1, 1, 20, 20},
+          {1, 1, 80, 20}}},
+        {"columns first: slot 1 is column 0, row 1",
+         2,
+         columnsFirst,
+         QSizeF(40, 30),
+         {{0, 0, 20, 20},
+          {0, 0, 20, 70},
+          {0, 0, 80, 20},
+          {0, 0, 80, 70},
+          {0, 1, 140, 20},
+          {0, 1, 140, 70},
+          {1, 1, 20, 20},
+          {1, 1, 20, 70}}},
+        {"ungrouped copies: A B C A B C",
+         3,
+         ungrouped,
+         QSizeF(10, 10),
+         {{0, 0, 20, 20}, {0, 1, 50, 20}, {0, 2, 80, 20}, {0, 0, 20, 50}, {0, 1, 50, 50}, {0, 2, 80, 50}}},
+        {"grouped copies: A A B B C C",
+         3,
+         grouped,
+         QSizeF(10, 10),
+         {{0, 0, 20, 20}, {0, 0, 50, 20}, {0, 1, 80, 20}, {0, 1, 20, 50}, {0, 2, 50, 50}, {0, 2, 80, 50}}},
+        {"negative margin and gap", 3, tight, QSizeF(25, 10), {{0, 0, -5, 0}, {0, 1, 10, 0}, {1, 2, -5, 0}}},
+        {"no barcodes, no sheet", 0, threeByTwo, QSizeF(40, 30), {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto docs = documents(c.documents);
+        const QList<Rendering::Page> pages = layoutSheets(docs, c.sheet, c.slot);
+        std::vector<Slot> actual;
+        for (int p = 0; p < pages.size(); ++p)
+        {
+            EXPECT_EQ(pages[p].size, QSizeF(c.sheet.sheetWidth, c.sheet.sheetHeight));
+            for (const Rendering::PagePlacement& placement : pages[p].placements)
+            {
+                const int item = static_cast<int>(std::find(docs.begin(), docs.end(), placement.model) - docs.begin());
+                actual.push_back({p, item, placement.x, placement.y});
+            }
+        }
+        ASSERT_EQ(actual.size(), c.expected.size());
+        for (size_t i = 0; i < actual.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(actual[i].page, c.expected[i].page);
+            EXPECT_EQ(actual[i].item, c.expected[i].item);
+            EXPECT_DOUBLE_EQ(actual[i].x, c.expected[i].x);
+            EXPECT_DOUBLE_EQ(actual[i].y, c.expected[i].y);
+        }
+    }
+}
+
+TEST(SheetLayout, LargestSlot)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<QSizeF> sizes;
+        QSizeF expected;
+    };
+    const Case cases[] = {
+        {"none", {}, QSizeF()},
+        {"one", {QSizeF(37.3, 25.9)}, QSizeF(37.3, 25.9)},
+        {"widest and highest from different rows", {QSizeF(30, 40), QSizeF(55, 20), QSizeF(10, 10)}, QSizeF(55, 40)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(largestSize(c.sizes), c.expected);
+    }
+}
+
+} // namespace
+} // namespace Batch
