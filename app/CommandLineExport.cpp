@@ -2,7 +2,9 @@
 #include "app/Application.h"
 #include "app/BarcodeStorage.h"
 #include "app/ParametersParser.h"
+#include "batch/BatchLoops.h"
 #include "batch/BatchSourceGrid.h"
+#include "batch/FileNaming.h"
 #include "common/Exception.h"
 #include "common/FileUtils.h"
 #include "common/QStringFormatter.h"
@@ -28,6 +30,9 @@ using GridPtr = std::shared_ptr<Batch::BatchSourceGrid>;
 constexpr double MIN_DPI = 5.0;
 constexpr double MAX_DPI = 3000.0;
 
+// The line the batch loops append for a row that could not be produced.
+const QString FAILED_ROW_PREFIX = QStringLiteral(" - FAILED: ");
+
 QString option(const ParserPtr& parser, const char* name, const QString& defaultValue = QString())
 {
     return parser->value(QLatin1String(name), defaultValue);
@@ -39,6 +44,13 @@ double numberOrZero(const QString& text)
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
     return ok && !std::isnan(value) ? value : 0.0;
+}
+
+qint64 integerOrZero(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = QLocale::c().toLongLong(text.trimmed(), &ok);
+    return ok ? value : 0;
 }
 
 void applyDpiOption(Model::Main& model, const ParserPtr& parser)
@@ -137,6 +149,97 @@ int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const P
     return 0;
 }
 
+// Logs every result line of a batch loop and counts the rows that could not be produced; never cancels.
+class BatchLog
+{
+public:
+    Batch::ProgressCallback callback()
+    {
+        return [this](const QStringList& messages, double, int, const QString&) {
+            for (const QString& message : messages)
+            {
+                spdlog::info("{}", message);
+                if (message.startsWith(FAILED_ROW_PREFIX))
+                    ++m_failedRows;
+            }
+            return true;
+        };
+    }
+
+    /// After "Export finished": a run in which rows failed is a failed run, although every other row was written.
+    void finish(const GridPtr& grid) const
+    {
+        spdlog::info("Export finished");
+        if (m_failedRows > 0)
+            throw Exception(
+                QStringLiteral("%1 of %2 barcodes could not be exported").arg(m_failedRows).arg(grid->rowCount()));
+    }
+
+private:
+    int m_failedRows = 0;
+};
+
+int multiExportToSeparateFilesCounter(QVariantMap saved, const GridPtr& grid, const GeneratorsFactoryPtr& factory,
+                                      const ParserPtr& parser)
+{
+    spdlog::info(" - exporting multiple barcodes to a directory using a counter");
+    const std::shared_ptr<Model::Main> doc = loadSavedBarcode(saved, factory);
+    const QVariantMap settings = doc->metadata(QStringLiteral("batch-settings")).toMap();
+    const int defaultFrom = settings.value(QStringLiteral("output-file-naming-index-from")).toInt();
+    const qint64 from =
+        std::max<qint64>(0, integerOrZero(option(parser, "counter-from", QString::number(defaultFrom))));
+
+    const QString output = option(parser, "output");
+    if (output.isEmpty())
+        throw Exception(QStringLiteral("Output parameter is not provided: --output=xxx is needed"));
+    Batch::makeFileNamesFromCounter(grid, output, from, true);
+
+    BatchLog log;
+    Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback());
+    log.finish(grid);
+    return 0;
+}
+
+int multiExportToSeparateFilesData(QVariantMap saved, const GridPtr& grid, const QString& symbology,
+                                   const GeneratorsFactoryPtr& factory, const ParserPtr& parser)
+{
+    const QString output = option(parser, "output");
+    const QString column = option(parser, "output-column");
+    if (output.isEmpty() && column.isEmpty())
+        throw Exception(
+            QStringLiteral("Output parameter is not provided, either --output=xxx or --output-column=xxx is needed"));
+    if (column.isEmpty())
+    {
+        spdlog::info(" - exporting multiple barcodes to a directory using barcode data as file names");
+        Batch::makeFileNamesFromData(grid, output, saved, symbology, factory, true);
+    }
+    else
+    {
+        spdlog::info(" - exporting multiple barcodes to a directory using column data as file names");
+        Batch::makeFileNamesFromColumn(grid, output, column, true);
+    }
+
+    BatchLog log;
+    Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback());
+    log.finish(grid);
+    return 0;
+}
+
+int multiExportToSingleFile(QVariantMap saved, const GridPtr& grid, const GeneratorsFactoryPtr& factory,
+                            const ParserPtr& parser)
+{
+    spdlog::info(" - exporting multiple barcodes to a single file");
+    const QString output = option(parser, "output");
+    if (output.isEmpty())
+        throw Exception(QStringLiteral("Output parameter is not provided, --output=xxx is needed"));
+    spdlog::info(" - output file: {}", output);
+
+    BatchLog log;
+    Batch::exportToSingleFile(saved, grid, output, true, factory, log.callback());
+    log.finish(grid);
+    return 0;
+}
+
 } // namespace
 
 int Application::runCommandLine()
@@ -161,8 +264,12 @@ int Application::runCommandLine()
             grid->insertColumn(it.key(), it.value().toString());
 
         const QString mode = option(m_parser, "mode", QStringLiteral("data")).toLower();
-        if (mode == QLatin1String("single") || mode == QLatin1String("data") || mode == QLatin1String("counter"))
-            throw Exception(QStringLiteral("Batch export from a data file is not available in this build yet"));
+        if (mode == QLatin1String("single"))
+            return multiExportToSingleFile(saved, grid, m_factory, m_parser);
+        if (mode == QLatin1String("data"))
+            return multiExportToSeparateFilesData(saved, grid, symbology, m_factory, m_parser);
+        if (mode == QLatin1String("counter"))
+            return multiExportToSeparateFilesCounter(saved, grid, m_factory, m_parser);
         throw Exception(QStringLiteral("Unknown processing mode: %1").arg(mode));
     }
     catch (const std::exception& e)

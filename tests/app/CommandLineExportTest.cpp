@@ -226,6 +226,19 @@ TEST(CommandLineExport, ReportsEachErrorAndExitsWithOne)
         {"unknown mode, lower-cased",
          {"--symbology=qr-code", "--source=" + testData("app/products.csv"), "--mode=LIST"},
          "Unknown processing mode: list"},
+        {"counter mode without output",
+         {"--symbology=qr-code", "--source=" + testData("app/products.csv"), "--mode=counter"},
+         "Output parameter is not provided: --output=xxx is needed"},
+        {"data mode without output",
+         {"--symbology=qr-code", "--source=" + testData("app/products.csv")},
+         "Output parameter is not provided, either --output=xxx or --output-column=xxx is needed"},
+        {"single mode without output",
+         {"--symbology=qr-code", "--source=" + testData("app/products.csv"), "--mode=single"},
+         "Output parameter is not provided, --output=xxx is needed"},
+        {"unknown column",
+         {"--symbology=qr-code", "--source=" + testData("app/products.csv"), "--output-column=colour",
+          "--output=" + scratch.path("errors/.png")},
+         "Unable to find column 'colour' in the data source"},
     };
     for (const Case& c : cases)
     {
@@ -296,5 +309,137 @@ TEST(CommandLineExport, TextVariablesReachTheBarcodeTexts)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(exportWith(QLatin1String(c.name), c.variables) == lot7, c.sameAsLot7);
+    }
+}
+
+TEST(CommandLineExport, ExportsADataFileInEachMode)
+{
+    struct Case
+    {
+        const char* name;
+        QString source;
+        QStringList arguments; // "<out>" stands for the output folder
+        QStringList files;
+        QString modeLine;
+    };
+    const QString usingData = " - exporting multiple barcodes to a directory using barcode data as file names";
+    const QString usingColumn = " - exporting multiple barcodes to a directory using column data as file names";
+    const QString usingCounter = " - exporting multiple barcodes to a directory using a counter";
+    const QStringList dataNames = {"4006381333931.png", "5901234123457.png", "9780201379624.png"};
+    const Case cases[] = {
+        {"data names, CSV", "app/products.csv", {"--output=<out>/.png"}, dataNames, usingData},
+        {"data names, XLSX", "app/products.xlsx", {"--output=<out>/.png"}, dataNames, usingData},
+        {"column names with a prefix",
+         "app/products.csv",
+         {"--output=<out>/item-.png", "--output-column=NAME"},
+         {"item-Apple.png", "item-Book.png", "item-Pear.png"},
+         usingColumn},
+        {"column wins over data names",
+         "app/products.xlsx",
+         {"--output=<out>/.png", "--output-column=name"},
+         {"Apple.png", "Book.png", "Pear.png"},
+         usingColumn},
+        {"a variable shadows the column of its name",
+         "app/products.csv",
+         {"--output=<out>/.png", "--output-column=name", "--var=name=Same"},
+         {"Same.png"},
+         usingColumn},
+        {"counter padded to the last number",
+         "app/products.csv",
+         {"--mode=counter", "--counter-from=8", "--output=<out>/n.png"},
+         {"n08.png", "n09.png", "n10.png"},
+         usingCounter},
+        {"negative counter starts at 0",
+         "app/products.xlsx",
+         {"--mode=Counter", "--counter-from=-3", "--output=<out>/.png"},
+         {"0.png", "1.png", "2.png"},
+         usingCounter},
+        {"single PDF",
+         "app/products.csv",
+         {"--mode=SINGLE", "--output=<out>/sheet.pdf"},
+         {"sheet.pdf"},
+         " - exporting multiple barcodes to a single file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramScratch scratch;
+        const QString out = scratch.path("out");
+        QStringList arguments = {"--symbology=ean-13", "--source=" + testData(c.source)};
+        for (const QString& argument : c.arguments)
+            arguments.append(QString(argument).replace("<out>", out));
+        const ProgramResult result = scratch.run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(logLine("info", c.modeLine)));
+        EXPECT_TRUE(result.out.contains(logLine("info", "Processing barcode '5901234123457'...")));
+        EXPECT_TRUE(result.out.contains(logLine("info", "Export finished")));
+        EXPECT_EQ(sortedEntries(out), c.files);
+        for (const QString& file : sortedEntries(out))
+        {
+            if (file.endsWith(".png"))
+            {
+                EXPECT_EQ(decodedTexts(QDir(out).filePath(file)).size(), 1) << file.toStdString();
+            }
+        }
+    }
+}
+
+TEST(CommandLineExport, SinglePdfHoldsEveryRowAndPassesQpdf)
+{
+    ProgramScratch scratch;
+    const QString pdf = scratch.path("out/sheet.pdf");
+    const ProgramResult result = scratch.run(
+        {"--symbology=ean-13", "--source=" + testData("app/products.xlsx"), "--mode=single", "--output=" + pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(logLine("info", " - output file: " + pdf)));
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--check", pdf});
+    ASSERT_TRUE(qpdf.waitForFinished(60000));
+    EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardOutput().toStdString();
+    // Three rows fit on one sheet of the default 3 x 2 layout; Ghostscript renders it at 400 dpi and zbarimg reads all
+    // three.
+    const QString png = scratch.path("out/sheet.png");
+    QProcess gs;
+    gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r400", "-o", png, pdf});
+    ASSERT_TRUE(gs.waitForFinished(60000));
+    // Without -Sbinary zbarimg ends each symbol's text with a line feed.
+    QProcess zbar;
+    zbar.start("zbarimg", {"-q", "--raw", png});
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    QStringList decoded = QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    decoded.sort();
+    EXPECT_EQ(decoded, QStringList({"4006381333931", "5901234123457", "9780201379624"}));
+}
+
+TEST(CommandLineExport, ABatchWithFailedRowsWritesTheOthersAndExitsWithOne)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"separate files",
+         {"--mode=counter", "--counter-from=1", "--output=<out>/gs1-.png"},
+         {"gs1-1.png", "gs1-3.png"}},
+        {"single PDF", {"--mode=single", "--output=<out>/gs1.pdf"}, {"gs1.pdf"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramScratch scratch;
+        const QString out = scratch.path("out");
+        QStringList arguments = {"--symbology=gs1-128", "--source=" + testData("app/gs1-partly-bad.csv")};
+        for (const QString& argument : c.arguments)
+            arguments.append(QString(argument).replace("<out>", out));
+        const ProgramResult result = scratch.run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.contains(logLine("info", "Processing barcode 'hello'...")));
+        EXPECT_TRUE(result.out.contains(logLine("info", " - FAILED: Unable to parse this barcode, skipping")));
+        EXPECT_TRUE(result.out.contains(logLine("info", "Export finished")));
+        EXPECT_TRUE(result.out.contains(logLine("error", "1 of 3 barcodes could not be exported")))
+            << result.out.toStdString();
+        EXPECT_EQ(sortedEntries(out), c.files);
     }
 }
