@@ -9,7 +9,7 @@
 namespace
 {
 
-// The folders a scratch home needs; the runtime folder must be private (XDG base directory specification).
+// The folders a scratch home needs; the runtime folder must be private (as the XDG base directory rules require).
 const char* const SCRATCH_FOLDERS[] = {"home", "config", "data", "cache", "runtime", "tmp"};
 
 constexpr int RUN_TIMEOUT_MS = 120000;
