@@ -75,7 +75,12 @@ QStringList zintDump(int symbology, const QByteArray& data, const QStringList& e
     const QString out = QString::fromUtf8(run("zint", args));
     QStringList rows;
     for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
-        rows << line.trimmed().remove(' ');
+    {
+        QString modules;
+        for (const QChar digit : line.trimmed().remove(' '))
+            modules += QString::number(QString(digit).toInt(nullptr, 16), 2).rightJustified(4, '0');
+        rows << modules;
+    }
     return rows;
 }
 

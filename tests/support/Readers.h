@@ -13,8 +13,8 @@ namespace Testing
 QStringList zbarDecode(const QImage& image, const QStringList& extraArgs = {});
 /// Texts that ZXingReader decodes from the image; `format` narrows the search (for example "DataMatrix").
 QStringList zxingDecode(const QImage& image, const QString& format = {}, bool pure = false);
-/// zint's module rows for the data as "zint --dump" prints them: one string per row of hexadecimal digits, eight
-/// modules to two digits, first module in the most significant bit; the last byte is padded with light modules.
+/// zint's module rows for the data from "zint --dump", one string of '0' and '1' per row. zint 2.11 prints hexadecimal
+/// digits, four modules a digit, so a row is padded with light modules to a multiple of four.
 QStringList zintDump(int symbology, const QByteArray& data, const QStringList& extraArgs = {});
 /// A scratch folder for the whole test run.
 QString scratchDir();

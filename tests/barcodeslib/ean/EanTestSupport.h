@@ -64,14 +64,10 @@ inline ::testing::AssertionResult readsAs(const std::shared_ptr<BarcodesLib::IDr
                                          << main.toStdString() << "\" and \"" << addon.toStdString() << "\"";
 }
 
-/// The modules of a row of "zint --dump" (zint 2.11 prints each row as hexadecimal bytes, most significant bit
-/// first), cut to `count` modules.
-inline QString dumpModules(const QString& hexRow, int count)
+/// A row of zintDump cut to `count` modules (the padding to whole hexadecimal digits dropped).
+inline QString dumpModules(const QString& row, int count)
 {
-    QString modules;
-    for (const QChar c : hexRow)
-        modules += QString::number(QString(c).toInt(nullptr, 16), 2).rightJustified(4, '0');
-    return modules.left(count);
+    return row.left(count);
 }
 
 } // namespace Testing

@@ -34,23 +34,15 @@ inline std::string drawnModules(BarcodesLib::IGenerator& generator, double modul
     return modules;
 }
 
-/// A module row in the form of "zint --dump": hexadecimal nibbles, most significant module first, the last nibble
-/// filled with light modules.
+/// A module row in the form of zintDump: padded with light modules to a multiple of four.
 inline std::string dumpForm(const std::string& modules)
 {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string hex;
-    for (std::size_t i = 0; i < modules.size(); i += 4)
-    {
-        int nibble = 0;
-        for (std::size_t k = 0; k < 4; ++k)
-            nibble = nibble * 2 + (i + k < modules.size() && modules[i + k] == '1' ? 1 : 0);
-        hex += HEX[nibble];
-    }
-    return hex;
+    std::string padded = modules;
+    padded.resize((modules.size() + 3) / 4 * 4, '0');
+    return padded;
 }
 
-/// zint's first module row for the data, as "zint --dump" prints it (without spaces).
+/// zint's first module row for the data, as zintDump gives it.
 inline std::string zintRow(int symbology, const std::string& data, const QStringList& extraArgs = {})
 {
     // zintDump passes --esc, so a backslash in the data is written as an escape of its own.

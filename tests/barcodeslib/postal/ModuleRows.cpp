@@ -11,21 +11,8 @@ ModuleRows dumpModules(const QStringList& rows)
     for (const QString& row : rows)
     {
         std::vector<bool> modules;
-        const bool binary = !row.isEmpty() && QString(row).remove('0').remove('1').isEmpty() && row.size() > 16;
         for (const QChar c : row)
-        {
-            if (binary)
-            {
-                modules.push_back(c == '1');
-                continue;
-            }
-            bool ok = false;
-            const int nibble = QString(c).toInt(&ok, 16);
-            if (!ok)
-                continue;
-            for (int bit = 3; bit >= 0; --bit)
-                modules.push_back((nibble >> bit) & 1);
-        }
+            modules.push_back(c == '1');
         result.push_back(modules);
     }
     return result;

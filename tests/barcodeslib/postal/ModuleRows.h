@@ -11,8 +11,7 @@ namespace Testing
 
 using ModuleRows = std::vector<std::vector<bool>>;
 
-/// The rows of `zint --dump`. zint 2.11 prints each row as hexadecimal digits, most significant bit first, padded
-/// with light modules to whole digits; rows given as '0' and '1' are taken as they stand.
+/// The rows of zintDump as module vectors (padded with light modules to a multiple of four).
 ModuleRows dumpModules(const QStringList& rows);
 
 /// One rectangle per run of dark modules, rows stacked downward from (x, y): module j of a row is

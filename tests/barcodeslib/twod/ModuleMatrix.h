@@ -27,20 +27,13 @@ inline std::vector<std::string> matrixFromRects(const std::vector<RecordedRect>&
     return matrix;
 }
 
-/// zint --dump prints each row as hexadecimal digits, four modules a digit, most significant bit first (the last
-/// digit of a row may be only partly used); the first `width` bits count.
+/// The rows of zintDump cut to `width` modules (the padding to whole hexadecimal digits dropped).
 inline std::vector<std::string> matrixFromDump(const QStringList& dump, int width)
 {
     std::vector<std::string> matrix;
     for (const QString& row : dump)
     {
-        std::string bits;
-        for (const QChar digit : row)
-        {
-            const int nibble = QString(digit).toInt(nullptr, 16);
-            for (int b = 3; b >= 0; --b)
-                bits += ((nibble >> b) & 1) ? '1' : '0';
-        }
+        std::string bits = row.toStdString();
         bits.resize(width, '0');
         matrix.push_back(bits);
     }
