@@ -76,8 +76,10 @@ QStringList zintDump(int symbology, const QByteArray& data, const QStringList& e
     QStringList rows;
     for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
     {
+        // remove() returns a reference into its object, so the hexadecimal row must live in a variable of its own.
+        const QString hexRow = line.trimmed().remove(' ');
         QString modules;
-        for (const QChar digit : line.trimmed().remove(' '))
+        for (const QChar digit : hexRow)
             modules += QString::number(QString(digit).toInt(nullptr, 16), 2).rightJustified(4, '0');
         rows << modules;
     }
