@@ -44,6 +44,8 @@ TEST(AllGenerators, DefaultsValidateAndDraw)
         for (const auto& r : canvas.rects)
             inkRects += r.slot == 1;
         if (expected == NoError)
+        {
             EXPECT_GT(inkRects, 0);
+        }
     }
 }

@@ -147,7 +147,9 @@ TEST(BatchLoops, ProgressAndCancel)
         EXPECT_EQ(log.statuses.first(), "Exporting barcodes...");
         EXPECT_EQ(log.lines.size(), c.cancelAt ? c.firstCallLines : 1800);
         if (!c.cancelAt)
+        {
             EXPECT_EQ(log.statuses.last(), "Almost there...");
+        }
     }
 }
 
@@ -262,7 +264,9 @@ TEST(BatchLoops, WholeRunFailures)
         ProgressLog log;
         EXPECT_EQ(exceptionMessage([&] { c.run(log.callback()); }), c.expected);
         if (QString(c.name).startsWith("sheet"))
+        {
             EXPECT_EQ(log.calls, 0);
+        }
     }
     EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -125,9 +125,13 @@ TEST(BatchOutput, ThousandRowsPerFormatAreValidFiles)
             EXPECT_FALSE(check.err.contains("rror")) << check.err.left(2000).toStdString();
         }
         if (suffix == "tiff")
+        {
             EXPECT_EQ(QString::fromUtf8(check.out).count("Image Width:"), ROWS);
+        }
         if (suffix == "pdf")
+        {
             EXPECT_EQ(runTool("qpdf", {"--check", dir.path() + "/merged.pdf"}).exitCode, 0);
+        }
 
         // PNG: every file decoded; TIFF: a sample; the vector formats: a sample rendered by Ghostscript.
         QStringList decodeFiles;
