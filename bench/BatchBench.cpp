@@ -1,6 +1,7 @@
 // Batch throughput: 10,000 rows (EAN-13 from a CSV file, 40-character QR texts) exported one file per row to PNG and
 // SVG by the batch loop, against zint's own batch mode ("zint --batch") on the same rows in the same run.
-// Usage: tessara_batch_bench [rows]   (a timed command; run by hand, never by ctest)
+// Usage: tessara_batch_bench [rows [filter]]   (a timed command; run by hand, never by ctest). With a filter, only
+// the workloads whose "label format" contains it run, and zint only when the filter does not end with "-".
 #include "batch/BatchLoops.h"
 #include "batch/BatchSourceGrid.h"
 #include "batch/FileNaming.h"
@@ -95,6 +96,10 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 10000;
+    QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool runZint = !filter.endsWith(QLatin1Char('-'));
+    if (!runZint)
+        filter.chop(1);
     const auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
     const Workload workloads[] = {
         {"EAN-13", "ean-13", "EANX", eanData},
@@ -106,9 +111,11 @@ int main(int argc, char** argv)
     {
         for (const QString format : {"png", "svg"})
         {
+            if (!QStringLiteral("%1 %2").arg(QLatin1String(w.label), format).contains(filter))
+                continue;
             QTemporaryDir dir;
             writeInputs(dir.path(), w, rows);
-            const double zint = zintSeconds(dir.path(), w, format);
+            const double zint = runZint ? zintSeconds(dir.path(), w, format) : 0.0;
             const double tessara = tessaraSeconds(dir.path(), w, format, factory);
             std::printf("%-24s %-6s %12.0f %12.0f %8.2f\n", w.label, qPrintable(format), rows / tessara, rows / zint,
                         zint / tessara);
