@@ -7,6 +7,7 @@
 #include "common/FileUtils.h"
 #include "common/QStringFormatter.h"
 #include "model/Main.h"
+#include "platform/Platform.h"
 #include "rendering/Export.h"
 #include "rendering/PdfPages.h"
 
@@ -14,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <spdlog/spdlog.h>
 
 namespace Batch
@@ -25,10 +29,6 @@ namespace
 const QString STATUS_EXPORTING = QStringLiteral("Exporting barcodes...");
 const QString STATUS_ALMOST_THERE = QStringLiteral("Almost there...");
 const QString STATUS_SAVING = QStringLiteral("Saving PDF...");
-
-// Rows prepared at once by the separate-files loop: enough to keep every core busy, few enough to bound the memory
-// of the exported bytes held before they are written.
-constexpr int ROWS_PER_ROUND = 64;
 
 // The result lines and the error count pending for the callback.
 class PendingLines
@@ -90,7 +90,7 @@ void makeDirectory(const QString& directory)
         throw Exception(QStringLiteral("Unable to create directory: '%1'").arg(directory));
 }
 
-// One row of the separate-files loop: rendered on a helper thread, written in row order.
+// One row of the separate-files loop: rendered on a worker thread, then named in row order and written.
 struct FileRow
 {
     RowOutcome outcome;
@@ -99,6 +99,8 @@ struct FileRow
     bool exportFailed = false;
     QString exportFailure;
     QString path;
+    /// The file at `path` was created empty for this row (else an existing file is replaced).
+    bool created = false;
 };
 
 FileRow renderFileRow(int row, const QVariantMap& templateMap, const BatchSourceGrid& grid,
@@ -130,26 +132,116 @@ void fail(FileRow& file, const QString& message)
     file.outcome.failure = message;
 }
 
-// Folder, free name and, unless overwriting, an empty file that holds the name for this row until it is written,
-// so that the next rows of the round see it taken.
-void claimPath(FileRow& file, bool overwrite)
+/// Rows rendered on the processor pool ahead of the loop, which takes them in row order. At most WINDOW rows wait
+/// to be taken, which bounds the memory of their exported bytes. Rendering has no side effects, so rows rendered
+/// but never taken (after a cancel) leave nothing behind.
+class RenderAhead
+{
+public:
+    RenderAhead(int count, std::function<FileRow(int)> render)
+        : m_tasks(TaskGroup::Pool::Processors), m_render(std::move(render)), m_count(count),
+          m_window(ROWS_AHEAD_PER_THREAD * m_tasks.threads()), m_rows(static_cast<size_t>(m_window)),
+          m_ready(static_cast<size_t>(m_window), -1)
+    {
+        for (int t = 0; t < std::min(count, m_tasks.threads()); ++t)
+            m_tasks.run([this] { renderRows(); });
+    }
+
+    ~RenderAhead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_tasks.wait();
+    }
+
+    RenderAhead(const RenderAhead&) = delete;
+    RenderAhead& operator=(const RenderAhead&) = delete;
+
+    /// The rendered row; rows are taken once each, in order.
+    FileRow take(int row)
+    {
+        const size_t slot = static_cast<size_t>(row % m_window);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_ready[slot] == row; });
+        FileRow file = std::move(m_rows[slot]);
+        m_ready[slot] = -1;
+        m_taken = row + 1;
+        lock.unlock();
+        m_changed.notify_all();
+        return file;
+    }
+
+private:
+    static constexpr int ROWS_AHEAD_PER_THREAD = 8;
+
+    void renderRows()
+    {
+        for (;;)
+        {
+            int row = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + m_window; });
+                if (m_stop || m_next >= m_count)
+                    return;
+                row = m_next++;
+            }
+            FileRow file = m_render(row);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_rows[static_cast<size_t>(row % m_window)] = std::move(file);
+                m_ready[static_cast<size_t>(row % m_window)] = row;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    TaskGroup m_tasks;
+    std::function<FileRow(int)> m_render;
+    const int m_count;
+    const int m_window;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<FileRow> m_rows;
+    /// The row held by each slot, or -1.
+    std::vector<int> m_ready;
+    int m_next = 0;
+    int m_taken = 0;
+    bool m_stop = false;
+};
+
+/// Names a row's file in row order: its folder (made when missing), and a free name created empty for it unless
+/// overwriting, so that the next rows see the name taken.
+void claimPath(FileRow& file, bool overwrite, QSet<QString>& folders)
 {
     try
     {
         const QFileInfo info(file.gridPath);
         const QString directory = QDir::toNativeSeparators(info.absolutePath());
-        makeDirectory(directory);
-        QString path = overwrite ? file.gridPath
-                                 : reserveFreeName(directory, sanitizeFileName(info.completeBaseName(), info.suffix()),
-                                                   info.suffix());
-        file.path = QDir::toNativeSeparators(path);
-        if (file.exportFailed)
-            return fail(file, file.exportFailure);
-        if (!overwrite)
+        if (!folders.contains(directory))
         {
-            QFile placeholder(file.path);
-            if (!placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                throw Exception(QStringLiteral("Unable to reserve the file name '%1'").arg(file.path));
+            makeDirectory(directory);
+            folders.insert(directory);
+        }
+        const QString baseName = sanitizeFileName(info.completeBaseName(), info.suffix());
+        if (file.exportFailed)
+        {
+            if (!overwrite)
+                reserveFreeName(directory, baseName, info.suffix());
+            return fail(file, file.exportFailure);
+        }
+        if (overwrite)
+        {
+            file.path = QDir::toNativeSeparators(file.gridPath);
+            file.created = createNewFile(file.path);
+        }
+        else
+        {
+            file.path = claimFreeName(directory, baseName, info.suffix());
+            file.created = true;
         }
     }
     catch (const std::exception& e)
@@ -158,57 +250,32 @@ void claimPath(FileRow& file, bool overwrite)
     }
 }
 
-void writeRow(FileRow& file, bool overwrite)
+void writeRow(FileRow& file)
 {
     try
     {
-        writeFile(file.path, file.bytes);
+        writeOutputFile(file.path, file.bytes, file.created);
     }
     catch (const std::exception& e)
     {
-        if (!overwrite)
+        if (file.created)
             QFile::remove(file.path);
         fail(file, QString::fromUtf8(e.what()));
     }
     file.bytes.clear();
 }
 
-// Atomic writes wait on the disk's sync far more than on the processor: more writers than cores keep it busy.
-constexpr int WRITER_THREADS = 32;
-
-// Claims the names of rows [first, last] of a round in row order; returns the rows to write. Rows that overwrite a
-// path claimed earlier in the same group are written first, in row order, so the later row's file stays.
-std::vector<int> claimFiles(std::vector<FileRow>& rows, int first, int last, bool overwrite)
+/// Files are written without waiting for the disk each; the folders written to are flushed once at the end.
+void flushFolders(const QSet<QString>& folders, PendingLines& pending)
 {
-    std::vector<int> claimed;
-    QSet<QString> paths;
-    for (int r = first; r <= last; ++r)
+    if (folders.isEmpty())
+        return;
+    if (const int error = flushFileSystems(folders.values()))
     {
-        FileRow& file = rows[r];
-        if (file.outcome.failed)
-            continue;
-        claimPath(file, overwrite);
-        if (file.outcome.failed)
-            continue;
-        if (paths.contains(file.path))
-        {
-            BackgroundFor(static_cast<int>(claimed.size()), WRITER_THREADS,
-                          [&](int k) { writeRow(rows[claimed[k]], overwrite); });
-            claimed.clear();
-            paths.clear();
-        }
-        paths.insert(file.path);
-        claimed.push_back(r);
+        const QString message = QString::fromLocal8Bit(std::strerror(error));
+        spdlog::error("Unable to save the exported files to disk: {}", message);
+        pending.addLine(QStringLiteral("ERROR: Unable to save the exported files to disk: %1").arg(message));
     }
-    return claimed;
-}
-
-std::vector<FileRow> renderRound(int start, int size, const QVariantMap& templateMap, const BatchSourceGrid& grid,
-                                 const GeneratorsFactoryPtr& factory)
-{
-    std::vector<FileRow> rows(static_cast<size_t>(size));
-    parallelFor(size, [&](int k) { rows[k] = renderFileRow(start + k, templateMap, grid, factory); });
-    return rows;
 }
 
 } // namespace
@@ -220,41 +287,55 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
     const BatchSourceGrid& source = *grid;
     const int count = grid->rowCount();
     PendingLines pending;
-    // Rendering has no side effects, so rows are rendered a round at a time on every core, the next round while the
-    // files of the last one are written. Files are written only up to the row at which the callback runs, so a
-    // cancelled run leaves nothing of the rows after that row, and result lines keep the row order.
-    std::vector<FileRow> rows = renderRound(0, std::min(ROWS_PER_ROUND, count), templateMap, source, factory);
-    for (int start = 0; start < count; start += ROWS_PER_ROUND)
+    QSet<QString> folders;
+    QSet<QString> written;
+    // Rows are rendered ahead on every core and taken here in row order, named, and written on the writer pool
+    // while the next rows render. Each group of rows up to a progress report is written completely before the
+    // callback runs, so a cancelled run leaves nothing of the rows after that report, and result lines keep the
+    // row order.
+    RenderAhead ahead(count, [&](int row) { return renderFileRow(row, templateMap, source, factory); });
+    TaskGroup writes(TaskGroup::Pool::Writers);
+    const int writesInFlight = 2 * writes.threads();
+    std::vector<std::unique_ptr<FileRow>> group;
+    QSet<QString> groupPaths;
+    int lines = pending.size();
+    for (int r = 0; r < count; ++r)
     {
-        const int size = static_cast<int>(rows.size());
-        const int nextStart = start + size;
-        std::vector<FileRow> next;
-        int first = 0;
-        int lines = pending.size();
-        for (int k = 0; k < size; ++k)
+        group.push_back(std::make_unique<FileRow>(ahead.take(r)));
+        FileRow& file = *group.back();
+        // Every row ends with its result line and an empty line.
+        lines += file.outcome.lines.size() + 2;
+        if (!file.outcome.failed)
+            claimPath(file, overwrite, folders);
+        if (!file.outcome.failed)
         {
-            // Every row ends with its result line and an empty line.
-            lines += rows[k].outcome.lines.size() + 2;
-            const bool last = k + 1 == size;
-            if (lines <= PENDING_LINES_LIMIT && !last)
-                continue;
-            const std::vector<int> claimed = claimFiles(rows, first, k, overwrite);
-            {
-                BackgroundFor writes(static_cast<int>(claimed.size()), WRITER_THREADS,
-                                     [&](int c) { writeRow(rows[claimed[c]], overwrite); });
-                if (last && nextStart < count)
-                    next = renderRound(nextStart, std::min(ROWS_PER_ROUND, count - nextStart), templateMap, source,
-                                       factory);
-            }
-            for (int r = first; r <= k; ++r)
-                pending.addRow(rows[r].outcome, QStringLiteral(" - EXPORTED TO: %1").arg(rows[r].path));
-            if (!pending.reportWhenFull(progress, static_cast<double>(start + k) / count))
-                return;
-            first = k + 1;
-            lines = pending.size();
+            // A later row overwriting a path of the same group is written after it, so the later row's file stays.
+            if (groupPaths.contains(file.path))
+                writes.wait();
+            groupPaths.insert(file.path);
+            writes.waitUntilFewer(writesInFlight);
+            FileRow* target = &file;
+            writes.run([target] { writeRow(*target); });
         }
-        rows = std::move(next);
+        if (lines <= PENDING_LINES_LIMIT && r + 1 < count)
+            continue;
+        writes.wait();
+        for (const std::unique_ptr<FileRow>& row : group)
+        {
+            pending.addRow(row->outcome, QStringLiteral(" - EXPORTED TO: %1").arg(row->path));
+            if (!row->outcome.failed)
+                written.insert(QFileInfo(row->path).absolutePath());
+        }
+        group.clear();
+        groupPaths.clear();
+        if (!pending.reportWhenFull(progress, static_cast<double>(r) / count))
+        {
+            flushFileSystems(written.values());
+            return;
+        }
+        lines = pending.size();
     }
+    flushFolders(written, pending);
     pending.report(progress, 1.0, STATUS_ALMOST_THERE);
 }
 

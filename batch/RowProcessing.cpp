@@ -4,11 +4,10 @@
 #include "model/DataRecord.h"
 #include "model/Main.h"
 
+#include <QRunnable>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace Batch
 {
@@ -68,43 +67,78 @@ RowOutcome prepareRow(int row, const QVariantMap& templateMap, const BatchSource
     return outcome;
 }
 
-void parallelFor(int count, const std::function<void(int)>& body)
+namespace
 {
-    const int threads = std::min(count, std::max(1, QThread::idealThreadCount()));
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int i = next++; i < count; i = next++)
-            body(i);
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+
+// Writers mostly wait on the disk; a few per processor keep it busy.
+constexpr int WRITERS_PER_PROCESSOR = 2;
+
+QThreadPool* makePool(int threads)
+{
+    // Never destroyed: its threads outlive every batch and simply stop with the process.
+    auto* pool = new QThreadPool;
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(std::max(1, threads));
+    return pool;
 }
 
-BackgroundFor::BackgroundFor(int count, int threads, std::function<void(int)> body)
-    : m_body(std::move(body)), m_count(count)
+QThreadPool* poolOf(TaskGroup::Pool pool)
 {
-    const int n = std::min(count, std::max(1, threads));
-    for (int t = 0; t < n; ++t)
-        m_threads.emplace_back([this] {
-            for (int i = m_next++; i < m_count; i = m_next++)
-                m_body(i);
-        });
+    static QThreadPool* const processors = makePool(QThread::idealThreadCount());
+    static QThreadPool* const writers = makePool(WRITERS_PER_PROCESSOR * std::max(4, QThread::idealThreadCount()));
+    return pool == TaskGroup::Pool::Processors ? processors : writers;
 }
 
-BackgroundFor::~BackgroundFor()
+} // namespace
+
+class TaskGroup::Task : public QRunnable
+{
+public:
+    Task(TaskGroup& group, std::function<void()> body) : m_group(group), m_body(std::move(body)) {}
+
+    void run() override
+    {
+        m_body();
+        std::lock_guard<std::mutex> lock(m_group.m_mutex);
+        --m_group.m_pending;
+        m_group.m_changed.notify_all();
+    }
+
+private:
+    TaskGroup& m_group;
+    std::function<void()> m_body;
+};
+
+TaskGroup::TaskGroup(Pool pool) : m_pool(poolOf(pool)) {}
+
+TaskGroup::~TaskGroup()
 {
     wait();
 }
 
-void BackgroundFor::wait()
+int TaskGroup::threads() const
 {
-    for (std::thread& thread : m_threads)
-        thread.join();
-    m_threads.clear();
+    return m_pool->maxThreadCount();
+}
+
+void TaskGroup::run(std::function<void()> task)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_pending;
+    }
+    m_pool->start(new Task(*this, std::move(task)));
+}
+
+void TaskGroup::waitUntilFewer(int count)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_pending < count; });
+}
+
+void TaskGroup::wait()
+{
+    waitUntilFewer(1);
 }
 
 } // namespace Batch

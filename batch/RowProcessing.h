@@ -7,11 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <vector>
+#include <mutex>
+
+class QThreadPool;
 
 namespace Batch
 {
@@ -46,28 +47,40 @@ using RowStep = std::function<void(const std::shared_ptr<Model::Main>& model)>;
 RowOutcome prepareRow(int row, const QVariantMap& templateMap, const BatchSourceGrid& grid,
                       const GeneratorsFactoryPtr& factory, FixFailure fixFailure, const RowStep& step);
 
-/// Runs body(0) .. body(count - 1) on up to the ideal thread count, the calling thread included; body must not
-/// throw. Returns when every call has returned.
-void parallelFor(int count, const std::function<void(int)>& body);
-
-/// Runs body(0) .. body(count - 1) on `threads` threads of its own (at most one per call) while the caller goes on;
-/// wait() (or the destructor) returns once every call has returned. For work that waits on the disk rather than
-/// the processor, such as atomic file writes that sync to disk. body must not throw.
-class BackgroundFor
+/// Tasks run on one of the process's worker pools, whose threads live as long as the process so that what a
+/// thread keeps between rows (its font engines, above all) is built once. Tasks must not throw. Not copyable; the
+/// destructor waits for every task run through the group.
+class TaskGroup
 {
 public:
-    BackgroundFor(int count, int threads, std::function<void(int)> body);
-    ~BackgroundFor();
-    BackgroundFor(const BackgroundFor&) = delete;
-    BackgroundFor& operator=(const BackgroundFor&) = delete;
+    enum class Pool
+    {
+        /// As many threads as processors: rendering.
+        Processors,
+        /// More threads than processors, for work that waits on the disk: writing files.
+        Writers,
+    };
 
+    explicit TaskGroup(Pool pool);
+    ~TaskGroup();
+    TaskGroup(const TaskGroup&) = delete;
+    TaskGroup& operator=(const TaskGroup&) = delete;
+
+    /// The number of threads of the group's pool.
+    int threads() const;
+    /// Queues a task; it starts when a thread of the pool is free.
+    void run(std::function<void()> task);
+    /// Returns once fewer than `count` tasks of the group are queued or running.
+    void waitUntilFewer(int count);
+    /// Returns once every task of the group has returned.
     void wait();
 
 private:
-    std::function<void(int)> m_body;
-    std::atomic<int> m_next{0};
-    int m_count;
-    std::vector<std::thread> m_threads;
+    class Task;
+    QThreadPool* m_pool;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_pending = 0;
 };
 
 } // namespace Batch

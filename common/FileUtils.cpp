@@ -11,8 +11,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -107,15 +109,20 @@ void writeFile(const QString& path, const QByteArray& data)
     file->close();
 }
 
-QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension)
+namespace
+{
+
+/// The first candidate name of reserveFreeName that `take` accepts (take makes it ours or sees it free).
+template <typename Take>
+QString firstFreeName(const QString& directory, const QString& baseName, const QString& extension, Take take)
 {
     const QDir dir(directory);
     if (!dir.exists())
         throw std::runtime_error("Output directory does not exist");
 
-    const QString first = dir.absoluteFilePath(QStringLiteral("%1.%2").arg(baseName, extension));
-    if (!QFileInfo::exists(first))
-        return QDir::toNativeSeparators(first);
+    const QString first = QDir::toNativeSeparators(dir.absoluteFilePath(QStringLiteral("%1.%2").arg(baseName, extension)));
+    if (take(first))
+        return first;
 
     // "Label 7" counts on from 8; "Label7" and "Label" start a new count at 1.
     static const QRegularExpression numbered(QStringLiteral("^(.*) (\\d+)$"));
@@ -135,10 +142,69 @@ QString reserveFreeName(const QString& directory, const QString& baseName, const
     {
         const QString candidate =
             QDir::toNativeSeparators(dir.filePath(QStringLiteral("%1 %2.%3").arg(stem).arg(counter).arg(extension)));
-        if (!QFileInfo::exists(candidate))
+        if (take(candidate))
             return candidate;
     }
     throw std::runtime_error("Unable to reserve a free name");
+}
+
+} // namespace
+
+QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension)
+{
+    return firstFreeName(directory, baseName, extension,
+                         [](const QString& candidate) { return !QFileInfo::exists(candidate); });
+}
+
+QString claimFreeName(const QString& directory, const QString& baseName, const QString& extension)
+{
+    return firstFreeName(directory, baseName, extension, createNewFile);
+}
+
+bool createNewFile(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    // A dangling symbolic link counts as taken too: the name is not free, and it is never followed.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return false;
+    throw Exception(QStringLiteral("Unable to reserve the file name '%1'").arg(path));
+}
+
+void writeOutputFile(const QString& path, const QByteArray& data, bool created)
+{
+    if (created)
+    {
+        QFile file(path);
+        // The file is ours and empty: no truncation, so a file swapped in meanwhile is never cut short.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append))
+            throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
+        if (file.write(data) != data.size() || !file.flush())
+            throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
+        return;
+    }
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
+    if (file.write(data) != data.size() || !file.flush())
+        throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
+    if (target.exists())
+        file.setPermissions(target.permissions());
+    else
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
+                            error);
+    if (error)
+        throw Exception(
+            QStringLiteral("Can't write data to '%1': %2").arg(path, QString::fromLocal8Bit(error.message().c_str())));
+    file.setAutoRemove(false);
 }
 
 QString sanitizeFileName(QString name, const QString& extension)

@@ -21,6 +21,23 @@ void writeFile(const QString& path, const QByteArray& data);
 /// does not exist" or "Unable to reserve a free name".
 QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension);
 
+/// Like reserveFreeName, but creates the free name as an empty file of this process (an exclusive creation, so a
+/// name taken by someone else at the same moment is skipped). Returns the path in native separators. Throws
+/// std::runtime_error as reserveFreeName does, or Exception "Unable to reserve the file name '%1'" when a candidate
+/// can be neither created nor found.
+QString claimFreeName(const QString& directory, const QString& baseName, const QString& extension);
+
+/// Creates the file when nothing exists at `path` yet and returns true; false when something already exists there.
+/// Throws Exception "Unable to reserve the file name '%1'" on any other failure.
+bool createNewFile(const QString& path);
+
+/// Writes a file for one of many outputs without waiting for the disk (flushFileSystem makes a whole batch durable
+/// at its end). `created`: the file was just created empty by this process (createNewFile, claimFreeName) and is
+/// filled in place; otherwise the content of `path` is replaced atomically through a temporary file next to it,
+/// which keeps the old file's permissions, so a failure leaves the old content. Throws Exception "Can't open file
+/// '%1' for writing: %2" or "Can't write data to '%1': %2".
+void writeOutputFile(const QString& path, const QByteArray& data, bool created);
+
 /// The longest file name, in UTF-8 bytes, that sanitizeFileName leaves (NAME_MAX of Linux file systems).
 constexpr int MAX_FILE_NAME_BYTES = 255;
 

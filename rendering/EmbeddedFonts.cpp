@@ -1,5 +1,7 @@
 #include "rendering/EmbeddedFonts.h"
 
+#include "rendering/TextLayout.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QMutex>
@@ -219,6 +221,7 @@ QStringList registerEmbeddedFonts()
         if (id >= 0)
             registered += QFontDatabase::applicationFontFamilies(id);
     }
+    fontsChanged();
     return registered;
 }
 

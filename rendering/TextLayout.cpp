@@ -5,7 +5,11 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <atomic>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace Rendering
 {
@@ -87,7 +91,45 @@ QStringList layoutLines(const QString& text, const QFontMetricsF& metrics, int l
     return wrapped;
 }
 
+/// Whether a family's style stands for bold and italic. The font database answers under a process-wide lock, which
+/// threads rendering side by side would otherwise take for every text; the answers are kept for the process.
+std::atomic<int> generation{0};
+
+std::pair<bool, bool> boldAndItalic(const QString& family, const QString& style)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<QString, QString>, std::pair<bool, bool>> known;
+    static int knownGeneration = 0;
+    const std::pair<QString, QString> key(family, style);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (knownGeneration != generation)
+        {
+            known.clear();
+            knownGeneration = generation;
+        }
+        const auto found = known.find(key);
+        if (found != known.end())
+            return found->second;
+    }
+    const QFontDatabase database;
+    const std::pair<bool, bool> answer(database.bold(family, style), database.italic(family, style));
+    std::lock_guard<std::mutex> lock(mutex);
+    known.emplace(key, answer);
+    return answer;
+}
+
 } // namespace
+
+int fontGeneration()
+{
+    return generation;
+}
+
+void fontsChanged()
+{
+    ++generation;
+}
 
 QFont makeFont(const std::string& family, const std::string& style, double pointSize, bool underline)
 {
@@ -100,9 +142,9 @@ QFont makeFont(const std::string& family, const std::string& style, double point
     if (pointSize > 0)
         font.setPointSizeF(pointSize);
     font.setUnderline(underline);
-    const QFontDatabase database;
-    font.setBold(database.bold(familyName, styleName));
-    font.setItalic(database.italic(familyName, styleName));
+    const std::pair<bool, bool> boldItalic = boldAndItalic(familyName, styleName);
+    font.setBold(boldItalic.first);
+    font.setItalic(boldItalic.second);
     return QFont(font, fontResolutionDevice());
 }
 

@@ -17,6 +17,12 @@ namespace Rendering
 /// screen's keeps the output identical on every display and on headless servers.
 constexpr int FONT_DPI = 96;
 
+/// Counts the changes of the installed fonts; answers kept about fonts (bold and italic styles, fitted sizes) are
+/// forgotten when it moves on.
+int fontGeneration();
+/// To be called after fonts were added to the process.
+void fontsChanged();
+
 /// A font for `family` and `style` (UTF-8): outlines preferred, no hinting, fractional point size kept; bold and
 /// italic as the font database says the style stands for. Its resolution is FONT_DPI.
 QFont makeFont(const std::string& family, const std::string& style, double pointSize, bool underline);

@@ -1,6 +1,7 @@
 #include "common/FileUtils.h"
 
 #include "common/Exception.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFontDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -147,19 +149,72 @@ TEST(FileUtils, ReservesFreeNames)
                 touch(dir.filePath(name));
         }
         QString got;
+        QString claimed;
         try
         {
             got = QFileInfo(reserveFreeName(dir.path(), c.baseName, "png")).fileName();
             EXPECT_EQ(QFileInfo(reserveFreeName(dir.path(), c.baseName, "png")).absolutePath(), dir.path());
+            // Claiming follows the same count and leaves the name taken by an empty file.
+            const QString path = claimFreeName(dir.path(), c.baseName, "png");
+            claimed = QFileInfo(path).fileName();
+            EXPECT_EQ(QFileInfo(path).size(), 0);
+            EXPECT_NE(claimFreeName(dir.path(), c.baseName, "png"), path);
         }
         catch (const std::runtime_error& e)
         {
             got = e.what();
+            claimed = got;
         }
         EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(claimed, c.expected);
     }
     EXPECT_EQ(exceptionText([] { reserveFreeName("/nonexistent/folder", "Label", "png"); }),
               "Output directory does not exist");
+    EXPECT_EQ(exceptionText([] { claimFreeName("/nonexistent/folder", "Label", "png"); }),
+              "Output directory does not exist");
+
+    // A symbolic link, even a dangling one, takes its name from a claim and is never followed.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere.png"), dir.filePath("Label.png")));
+    EXPECT_EQ(QFileInfo(claimFreeName(dir.path(), "Label", "png")).fileName(), "Label 1.png");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere.png")));
+}
+
+TEST(FileUtils, WritesOutputFilesInPlaceOrByReplacing)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("fresh.svg");
+    ASSERT_TRUE(createNewFile(fresh));
+    EXPECT_FALSE(createNewFile(fresh));
+    writeOutputFile(fresh, "<svg/>", true);
+    EXPECT_EQ(readFile(fresh), QByteArray("<svg/>"));
+
+    // Replacing keeps the old file's permissions and leaves no temporary file.
+    const QString old = dir.filePath("old.svg");
+    writeFile(old, "old content");
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(old, permissions));
+    writeOutputFile(old, "new", false);
+    EXPECT_EQ(readFile(old), QByteArray("new"));
+    EXPECT_EQ(QFileInfo(old).permissions() & 0x7077, permissions & 0x7077); // owner, group, others
+
+    // A replacement that fails leaves the old content.
+    {
+        FileSizeLimit limit(1024);
+        const QString text = exceptionText([&] { writeOutputFile(old, QByteArray(64 * 1024, 'n'), false); });
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Can't write data to '%1': ").arg(old))) << text.toStdString();
+    }
+    EXPECT_EQ(readFile(old), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"fresh.svg", "old.svg"}));
+
+    // A file that was not created first is not written in place.
+    const QString missing = dir.filePath("missing.svg");
+    EXPECT_TRUE(exceptionText([&] { writeOutputFile(missing, "x", true); })
+                    .startsWith(QStringLiteral("Can't open file '%1' for writing: ").arg(missing)));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(flushFileSystems({dir.path()}), 0);
+    EXPECT_EQ(flushFileSystems({dir.filePath("none")}), ENOENT);
 }
 
 TEST(FileUtils, CleansFileNames)
