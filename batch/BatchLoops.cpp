@@ -101,6 +101,8 @@ struct FileRow
     QString path;
     /// The file at `path` was created empty for this row (else an existing file is replaced).
     bool created = false;
+    /// Overwriting: the writer creates the file when it is missing, else replaces it.
+    bool overwrite = false;
 };
 
 FileRow renderFileRow(int row, const QVariantMap& templateMap, const BatchSourceGrid& grid,
@@ -175,7 +177,7 @@ public:
     }
 
 private:
-    static constexpr int ROWS_AHEAD_PER_THREAD = 8;
+    static constexpr int ROWS_AHEAD_PER_THREAD = 32;
 
     void renderRows()
     {
@@ -214,7 +216,8 @@ private:
 };
 
 /// Names a row's file in row order: its folder (made when missing), and a free name created empty for it unless
-/// overwriting, so that the next rows see the name taken.
+/// overwriting, so that the next rows see the name taken. An overwritten path is the row's own; creating it is left
+/// to the writer, so that files are created on several threads at once.
 void claimPath(FileRow& file, bool overwrite, QSet<QString>& folders)
 {
     try
@@ -236,7 +239,7 @@ void claimPath(FileRow& file, bool overwrite, QSet<QString>& folders)
         if (overwrite)
         {
             file.path = QDir::toNativeSeparators(file.gridPath);
-            file.created = createNewFile(file.path);
+            file.overwrite = true;
         }
         else
         {
@@ -254,6 +257,8 @@ void writeRow(FileRow& file)
 {
     try
     {
+        if (file.overwrite)
+            file.created = createNewFile(file.path);
         writeOutputFile(file.path, file.bytes, file.created);
     }
     catch (const std::exception& e)

@@ -4,11 +4,16 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace Rendering
@@ -91,10 +96,10 @@ QStringList layoutLines(const QString& text, const QFontMetricsF& metrics, int l
     return wrapped;
 }
 
-/// Whether a family's style stands for bold and italic. The font database answers under a process-wide lock, which
-/// threads rendering side by side would otherwise take for every text; the answers are kept for the process.
 std::atomic<int> generation{0};
 
+/// Whether a family's style stands for bold and italic. The font database answers under a process-wide lock, which
+/// threads rendering side by side would otherwise take for every text; the answers are kept for the process.
 std::pair<bool, bool> boldAndItalic(const QString& family, const QString& style)
 {
     static std::mutex mutex;
@@ -119,7 +124,91 @@ std::pair<bool, bool> boldAndItalic(const QString& family, const QString& style)
     return answer;
 }
 
+/// Glyph outlines at the origin, kept for the process: texts are drawn from a few glyphs, while loading one from the
+/// font file is slow (a batch draws the same digits in every row).
+class GlyphOutlines
+{
+public:
+    QPainterPath outline(const QRawFont& font, quint32 glyph)
+    {
+        Key key{font.familyName(), font.styleName(), font.pixelSize(), font.weight(), int(font.style()), glyph};
+        const int currentGeneration = generation;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_generation != currentGeneration)
+            {
+                m_outlines.clear();
+                m_generation = currentGeneration;
+            }
+            const auto found = m_outlines.find(key);
+            if (found != m_outlines.end())
+                return found->second;
+        }
+        QPainterPath path = font.pathForGlyph(glyph);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_generation != currentGeneration)
+            return path;
+        if (m_outlines.size() >= LIMIT)
+            m_outlines.clear();
+        m_outlines.emplace(std::move(key), path);
+        return path;
+    }
+
+private:
+    using Key = std::tuple<QString, QString, double, int, int, quint32>;
+    static constexpr size_t LIMIT = 20000;
+    std::mutex m_mutex;
+    std::map<Key, QPainterPath> m_outlines;
+    int m_generation = 0;
+};
+
+GlyphOutlines& glyphOutlines()
+{
+    static GlyphOutlines outlines;
+    return outlines;
+}
+
+/// Text positions are kept in 1/64 units, as the font engine places glyphs.
+double toFixedUnits(double value)
+{
+    return static_cast<int>(value * 64) / 64.0;
+}
+
 } // namespace
+
+void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font, const QString& line)
+{
+    if (font.underline() || font.overline() || font.strikeOut())
+        return path.addText(origin, font, line);
+    QTextLayout layout(line, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    const QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    if (!textLine.isValid())
+        return;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    // The engine places each script item at its own start, cut to 1/64 towards zero; from a start left of zero such
+    // cuts no longer add up, and right-to-left runs are ordered apart: those lines go through addText.
+    const bool rightToLeft =
+        std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
+    if (rightToLeft || origin.x() < 0)
+        return path.addText(origin, font, line);
+    const double x = toFixedUnits(origin.x());
+    const double y = toFixedUnits(origin.y()) - textLine.ascent();
+    for (const QGlyphRun& run : runs)
+    {
+        const QRawFont rawFont = run.rawFont();
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (int i = 0; i < glyphs.size(); ++i)
+        {
+            const QPainterPath outline = glyphOutlines().outline(rawFont, glyphs[i]);
+            if (!outline.isEmpty())
+                path.addPath(outline.translated(x + positions[i].x(), y + positions[i].y()));
+        }
+    }
+}
 
 int fontGeneration()
 {
@@ -164,7 +253,7 @@ TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, do
             continue;
         const double w = metrics.boundingRect(line).width();
         const double x = alignment == 1 ? (boxWidth - w) / 2 : (alignment == 2 ? boxWidth - w : 0.0);
-        result.path.addText(QPointF(x, k * leading / s), font, line);
+        addTextOutline(result.path, QPointF(x, k * leading / s), font, line);
         if (firstLine)
         {
             result.firstLineHeight = result.path.boundingRect().normalized().height();

@@ -34,6 +34,11 @@ struct TextPath
     double firstLineHeight = 0;
 };
 
+/// Adds the outlines of one line of text whose baseline starts at `origin`, the same path as QPainterPath::addText
+/// gives, built from glyph outlines kept for the process (decorated fonts, such as underlined ones, go through
+/// addText itself).
+void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font, const QString& line);
+
 /// Lays `text` out in lines (line mode 0: one line with line returns as spaces; 1: the text's own lines; 2: its
 /// own lines wrapped to `boxWidth` points at scale `s`), `leading` points apart in final size, aligned against
 /// each other (0 left, 1 centre, 2 right), and moves the result so that its outline box starts at (0, 0).
