@@ -1,6 +1,7 @@
 #include "common/Settings.h"
 
 #include <QCoreApplication>
+#include <atomic>
 
 namespace
 {
@@ -20,7 +21,14 @@ QString applicationName()
     return name.remove(QLatin1Char(' '));
 }
 
+std::atomic<int> changes{0};
+
 } // namespace
+
+int Settings::generation()
+{
+    return changes;
+}
 
 Settings::Settings() : m_settings(QSettings::UserScope, organizationName(), applicationName())
 {
@@ -29,6 +37,7 @@ Settings::Settings() : m_settings(QSettings::UserScope, organizationName(), appl
 void Settings::set(QString strName, QVariant val)
 {
     m_settings.setValue(strName, val);
+    ++changes;
     emit changed(strName, val);
 }
 
@@ -50,6 +59,7 @@ QVariant Settings::get(QString strName, QVariant def)
 void Settings::removeValue(QString strName)
 {
     m_settings.remove(strName);
+    ++changes;
 }
 
 void Settings::removeFolder(QString strName)
@@ -57,4 +67,5 @@ void Settings::removeFolder(QString strName)
     m_settings.beginGroup(strName);
     m_settings.remove(QString());
     m_settings.endGroup();
+    ++changes;
 }

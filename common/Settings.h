@@ -29,6 +29,10 @@ public:
     /// Removes a group with every key below it; no signal.
     Q_INVOKABLE void removeFolder(QString strName);
 
+    /// Counts the changes made through any Settings object of the process, so that a value read once can be kept
+    /// until the count moves on.
+    static int generation();
+
 private:
     QSettings m_settings;
 };

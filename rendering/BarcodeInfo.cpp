@@ -6,6 +6,8 @@
 #include "model/elements/Marks.h"
 #include "model/elements/Notes.h"
 
+#include <mutex>
+
 namespace
 {
 
@@ -34,6 +36,27 @@ const LengthUnit& unitNamed(const QString& name)
     return LENGTH_UNITS[MILLIMETRES];
 }
 
+/// The "Units" setting, read again only after a change of the settings: reading opens the settings store, which
+/// costs more than a whole barcode's information list (a batch asks for every row).
+QString unitSetting()
+{
+    static std::mutex mutex;
+    static QString unit;
+    static int readAt = -1;
+    const int generation = Settings::generation();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (readAt == generation)
+            return unit;
+    }
+    // A short-lived store: this runs on worker threads as well (previews, batch rows).
+    const QString read = Settings().get(QStringLiteral("Units"), QStringLiteral("mm")).toString();
+    std::lock_guard<std::mutex> lock(mutex);
+    unit = read;
+    readAt = generation;
+    return read;
+}
+
 QString yesNo(bool value)
 {
     return value ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -53,16 +76,13 @@ QString formatLength(double millimetres, const QString& unitName)
 
 QString formatLength(double millimetres)
 {
-    // A short-lived store: this runs on worker threads as well (previews, batch rows).
-    Settings settings;
-    return formatLength(millimetres, settings.get(QStringLiteral("Units"), QStringLiteral("mm")).toString());
+    return formatLength(millimetres, unitSetting());
 }
 
 QList<InfoRow> barcodeInfo(const Model::Main& model, const BarcodesLib::RenderArea& area)
 {
     QList<InfoRow> rows;
-    // One settings read for the four lengths.
-    const QString unit = Settings().get(QStringLiteral("Units"), QStringLiteral("mm")).toString();
+    const QString unit = unitSetting();
     rows.append({QStringLiteral("Barcode Width"), formatLength(area.barcode.width, unit)});
     rows.append({QStringLiteral("Barcode Height"), formatLength(area.barcode.height, unit)});
     rows.append({QStringLiteral("Total Width"), formatLength(area.total.width, unit)});
