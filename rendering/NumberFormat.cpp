@@ -1,17 +1,116 @@
 #include "rendering/NumberFormat.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+
+// Below 2^47 a double can lie exactly halfway between two multiples of 0.00001 (only odd multiples of 1/64 do:
+// 10^5 * j / 64 ends in .5 exactly when j is odd). Qt rounds such a tie away from zero where std::to_chars and printf
+// round it to even, so this range is rounded here, on the exact binary value; its rounded value times 10^5 stays under
+// 1.41e19 < 2^64. From 2^47 up a double is a multiple of 1/32 and so has at most five decimals: nothing is rounded
+// there, and std::to_chars writes its exact digits.
+constexpr double ROUNDING_LIMIT = 140737488355328.0; // 2^47
+
+/// round(magnitude * 10^5) with ties away from zero, computed exactly from the binary value; magnitude in
+/// [0, 2^47).
+std::uint64_t hundredThousandths(double magnitude)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    if (biasedExponent != 0)
+        mantissa |= std::uint64_t(1) << 52;
+    // magnitude == mantissa / 2^shift; below 2^47 the shift is at least 6 (subnormals use the exponent of 1).
+    const int shift = 1075 - (biasedExponent == 0 ? 1 : biasedExponent);
+    // mantissa * 10^5 < 2^70 (held in GCC's and Clang's 128-bit integer): past a shift of 71 it is below one half.
+    if (shift > 71)
+        return 0;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 100000u;
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    const std::uint64_t quotient = static_cast<std::uint64_t>(scaled >> shift);
+    const unsigned __int128 remainder = scaled & ((half << 1) - 1);
+    return quotient + (remainder >= half ? 1 : 0);
+}
+
+char* writeUnsigned(char* out, std::uint64_t value)
+{
+    char digits[20];
+    int count = 0;
+    do
+    {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+char* writeText(char* out, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
+} // namespace
+
 namespace Rendering
 {
 
+char* writeFixed5(char* out, double value)
+{
+    if (std::isnan(value))
+        return writeText(out, "nan");
+    // Qt prints the sign of every negative value, also of one that rounds to zero, but not of -0.0.
+    if (value < 0)
+        *out++ = '-';
+    const double magnitude = std::fabs(value);
+    if (std::isinf(magnitude))
+        return writeText(out, "inf");
+    if (magnitude >= ROUNDING_LIMIT)
+        return std::to_chars(out, out + FIXED5_MAX_LENGTH - 1, magnitude, std::chars_format::fixed, 5).ptr;
+    const std::uint64_t scaled = hundredThousandths(magnitude);
+    out = writeUnsigned(out, scaled / 100000);
+    *out++ = '.';
+    std::uint64_t decimals = scaled % 100000;
+    for (int i = 5; i > 0; --i)
+    {
+        out[i - 1] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    return out + 5;
+}
+
+void appendFixed5(QByteArray& out, double value)
+{
+    char text[FIXED5_MAX_LENGTH];
+    out.append(text, static_cast<int>(writeFixed5(text, value) - text));
+}
+
+char* writeNumber(char* out, double value)
+{
+    char* end = writeFixed5(out, value);
+    if (end - out >= 6 && std::memcmp(end - 6, ".00000", 6) == 0)
+        end -= 6;
+    // A tiny negative value rounds to "-0"; PostScript and PDF read it fine, but it is noise in the files.
+    if (end - out == 2 && out[0] == '-' && out[1] == '0')
+    {
+        out[0] = '0';
+        end = out + 1;
+    }
+    return end;
+}
+
 QString formatNumber(double value)
 {
-    QString text = QString::number(value, 'f', 5);
-    if (text.endsWith(QLatin1String(".00000")))
-        text.chop(6);
-    // A tiny negative value rounds to "-0"; PostScript and PDF read it fine, but it is noise in the files.
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    char text[FIXED5_MAX_LENGTH];
+    return QString::fromLatin1(text, static_cast<int>(writeNumber(text, value) - text));
 }
 
 } // namespace Rendering

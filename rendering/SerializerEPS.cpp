@@ -3,6 +3,8 @@
 #include "rendering/NumberFormat.h"
 
 #include <QCoreApplication>
+#include <cstring>
+#include <initializer_list>
 
 using Rendering::formatNumber;
 
@@ -33,6 +35,23 @@ QString separationOperator(const QString& name, const QColor& color)
                           "] setcolorspace 1 setcolor\n")
         .arg(name, formatNumber(c.cyanF()), formatNumber(c.magentaF()), formatNumber(c.yellowF()),
              formatNumber(c.blackF()));
+}
+
+/// Appends the line "x y ... operator" with the numbers as formatNumber writes them, without a QString per number.
+void appendOperator(QString& text, std::initializer_list<double> numbers, const char* op)
+{
+    char line[6 * (Rendering::FIXED5_MAX_LENGTH + 1) + 16];
+    char* end = line;
+    for (const double v : numbers)
+    {
+        end = Rendering::writeNumber(end, v);
+        *end++ = ' ';
+    }
+    const std::size_t length = std::strlen(op);
+    std::memcpy(end, op, length);
+    end += length;
+    *end++ = '\n';
+    text += QLatin1String(line, static_cast<int>(end - line));
 }
 
 } // namespace
@@ -133,18 +152,16 @@ void SerializerEPS::draw(const DrawCommandList& commands, double dx, double dy)
             m_text += QLatin1String("closepath\n");
             break;
         case DrawCommand::MoveTo:
-            m_text += QStringLiteral("%1 %2 moveto\n").arg(formatNumber(dx + c.x1), formatNumber(dy + c.y1));
+            appendOperator(m_text, {dx + c.x1, dy + c.y1}, "moveto");
             break;
         case DrawCommand::LineTo:
-            m_text += QStringLiteral("%1 %2 lineto\n").arg(formatNumber(dx + c.x1), formatNumber(dy + c.y1));
+            appendOperator(m_text, {dx + c.x1, dy + c.y1}, "lineto");
             break;
         case DrawCommand::RLineTo:
-            m_text += QStringLiteral("%1 %2 rlineto\n").arg(formatNumber(c.x1), formatNumber(c.y1));
+            appendOperator(m_text, {c.x1, c.y1}, "rlineto");
             break;
         case DrawCommand::CurveTo:
-            m_text += QStringLiteral("%1 %2 %3 %4 %5 %6 curveto\n")
-                          .arg(formatNumber(dx + c.x1), formatNumber(dy + c.y1), formatNumber(dx + c.x2),
-                               formatNumber(dy + c.y2), formatNumber(dx + c.x3), formatNumber(dy + c.y3));
+            appendOperator(m_text, {dx + c.x1, dy + c.y1, dx + c.x2, dy + c.y2, dx + c.x3, dy + c.y3}, "curveto");
             break;
         case DrawCommand::Fill:
             m_text += QLatin1String("fill\n");

@@ -1,8 +1,11 @@
 #include "rendering/SerializerSVG.h"
 
-#include <QBuffer>
+#include "rendering/NumberFormat.h"
+
 #include <QCoreApplication>
-#include <QXmlStreamWriter>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 
 namespace
 {
@@ -10,13 +13,74 @@ namespace
 // The rounded factor of the SVG files written so far, kept so that their numbers stay identical (not 2.54 / 72).
 constexpr double CM_PER_POINT = 0.0352778;
 
-const QString SVG_NAMESPACE = QStringLiteral("http://www.w3.org/2000/svg");
-const QString XLINK_NAMESPACE = QStringLiteral("http://www.w3.org/1999/xlink");
-const QString TESSARA_NAMESPACE = QStringLiteral("https://www.veltrane.com/tessara");
-
-QString fixed5(double value)
+/// The fill attributes of one colour slot: "#rrggbb" and, when not opaque, the opacity.
+struct Fill
 {
-    return QString::number(value, 'f', 5);
+    QByteArray name;
+    QByteArray opacity;
+};
+
+Fill fillOf(const QColor& color)
+{
+    Fill fill{color.name().toLatin1(), {}};
+    if (color.alphaF() < 1)
+        Rendering::appendFixed5(fill.opacity, color.alphaF());
+    return fill;
+}
+
+/// Appends " M x,y" (the letter given) or " C x1,y1,x2,y2,x3,y3": numbers as QString::number(v, 'f', 5), in pairs.
+void appendSegment(QByteArray& data, char letter, std::initializer_list<double> numbers)
+{
+    char text[3 + 6 * (Rendering::FIXED5_MAX_LENGTH + 1)];
+    char* end = text;
+    *end++ = ' ';
+    *end++ = letter;
+    *end++ = ' ';
+    for (const double* v = numbers.begin(); v != numbers.end(); ++v)
+    {
+        if (v != numbers.begin())
+            *end++ = ',';
+        end = Rendering::writeFixed5(end, *v);
+    }
+    data.append(text, static_cast<int>(end - text));
+}
+
+/// A comment cannot escape anything: characters that XML does not allow are left out, and a space goes between two
+/// hyphens, which would otherwise be illegal inside it. Everything else is written as UTF-8.
+void appendCommentText(QByteArray& out, const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i)
+    {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        {
+            kept += c;
+            kept += text.at(++i);
+            continue;
+        }
+        const ushort u = c.unicode();
+        const bool allowed = u == '\t' || u == '\n' || u == '\r' || (u >= 0x20 && !c.isSurrogate() && u < 0xfffe);
+        if (!allowed)
+            continue;
+        if (u == '-' && kept.endsWith(QLatin1Char('-')))
+            kept += QLatin1Char(' ');
+        kept += c;
+    }
+    out += kept.toUtf8();
+}
+
+/// Bytes for the document of the commands, a little more than usual so that the text rarely needs to grow.
+int estimatedSize(const DrawCommandList& commands)
+{
+    // Per command type: " M 12.34567,12.34567", " C" and six such numbers, " z", and "        <path fill=\"#rrggbb\"
+    // d=\"\"/>" with a newline; the head and tail of the document are under 700 bytes.
+    constexpr int BYTES[] = {0, 0, 2, 22, 22, 22, 60, 40, 0, 0};
+    int size = 700;
+    for (const DrawCommand& c : commands)
+        size += c.type >= 0 && c.type < int(std::size(BYTES)) ? BYTES[c.type] : 0;
+    return size;
 }
 
 } // namespace
@@ -37,6 +101,10 @@ void SerializerSVG::draw(const DrawCommandList& commands, double dx, double dy)
 {
     const double ox = dx * CM_PER_POINT;
     const double oy = dy * CM_PER_POINT;
+    // At least doubles, so that a page drawn in many small parts still costs linear time.
+    const size_t needed = m_commands.size() + commands.size();
+    if (needed > m_commands.capacity())
+        m_commands.reserve(std::max(needed, 2 * m_commands.capacity()));
     for (DrawCommand c : commands)
     {
         c.x1 = c.x1 * CM_PER_POINT + ox;
@@ -57,34 +125,38 @@ void SerializerSVG::draw(const DrawCommandList& commands, double dx, double dy)
 
 QByteArray SerializerSVG::document() const
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter xml(&buffer);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(4);
-    xml.writeStartDocument();
-    xml.writeDTD(QStringLiteral("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
-                                "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">"));
-    xml.writeComment(QStringLiteral(" Generator: Lumenta Tessara %1 ").arg(QCoreApplication::applicationVersion()));
-    xml.writeStartElement(QStringLiteral("svg"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
-    xml.writeAttribute(QStringLiteral("baseProfile"), QStringLiteral("tiny"));
-    xml.writeDefaultNamespace(SVG_NAMESPACE);
-    xml.writeNamespace(XLINK_NAMESPACE, QStringLiteral("xlink"));
-    xml.writeNamespace(TESSARA_NAMESPACE, QStringLiteral("tessara"));
-    xml.writeAttribute(QStringLiteral("width"), QStringLiteral("%1cm").arg(m_width));
-    xml.writeAttribute(QStringLiteral("height"), QStringLiteral("%1cm").arg(m_height));
-    xml.writeAttribute(QStringLiteral("viewBox"),
-                       QStringLiteral("%1 %2 %3 %4").arg(0).arg(0).arg(m_width).arg(m_height));
-    xml.writeStartElement(QStringLiteral("g"));
-    xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("stroke"), QStringLiteral("transparent"));
-    xml.writeAttribute(QStringLiteral("transform"), QStringLiteral("translate(0, %1) scale(1,-1)").arg(m_height));
+    // The text that QXmlStreamWriter wrote with auto-formatting (indent 4), built by hand: an export writes thousands
+    // of numbers, and the stream writer with a QString per number took half of its time.
+    QByteArray out;
+    out.reserve(estimatedSize(m_commands));
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
+           "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">\n"
+           "<!-- Generator: Lumenta Tessara ";
+    appendCommentText(out, QCoreApplication::applicationVersion());
+    out += " -->\n"
+           "<svg version=\"1.1\" baseProfile=\"tiny\" xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:tessara=\"https://www.veltrane.com/tessara\" width=\"";
+    // The page size has the six significant digits of QString::arg(double).
+    const QByteArray width = QByteArray::number(m_width, 'g', 6);
+    const QByteArray height = QByteArray::number(m_height, 'g', 6);
+    out += width;
+    out += "cm\" height=\"";
+    out += height;
+    out += "cm\" viewBox=\"0 0 ";
+    out += width;
+    out += ' ';
+    out += height;
+    out += "\">\n    <g stroke-width=\"0\" stroke=\"transparent\" transform=\"translate(0, ";
+    out += height;
+    out += ") scale(1,-1)\"";
 
-    QColor color = Qt::black;
-    QString data;
+    const Fill fills[] = {fillOf(m_back), fillOf(m_front), fillOf(Qt::black)};
+    const Fill* fill = &fills[2];
+    QByteArray data;
+    data.reserve(1024);
     bool skip = false;
+    bool childless = true;
     for (const DrawCommand& c : m_commands)
     {
         if (c.type == DrawCommand::SetColor)
@@ -92,7 +164,7 @@ QByteArray SerializerSVG::document() const
             // A fully transparent background is not drawn.
             skip = c.colorIndex == 0 && m_back.alpha() == 0;
             if (!skip)
-                color = c.colorIndex == 0 ? m_back : (c.colorIndex == 1 ? m_front : QColor(Qt::black));
+                fill = &fills[c.colorIndex == 0 || c.colorIndex == 1 ? c.colorIndex : 2];
             continue;
         }
         if (skip)
@@ -100,35 +172,39 @@ QByteArray SerializerSVG::document() const
         switch (c.type)
         {
         case DrawCommand::ClosePath:
-            data += QLatin1String(" z");
+            data += " z";
             break;
         case DrawCommand::MoveTo:
-            data += QStringLiteral(" M %1,%2").arg(fixed5(c.x1), fixed5(c.y1));
+            appendSegment(data, 'M', {c.x1, c.y1});
             break;
         case DrawCommand::LineTo:
-            data += QStringLiteral(" L %1,%2").arg(fixed5(c.x1), fixed5(c.y1));
+            appendSegment(data, 'L', {c.x1, c.y1});
             break;
         case DrawCommand::RLineTo:
-            data += QStringLiteral(" l %1,%2").arg(fixed5(c.x1), fixed5(c.y1));
+            appendSegment(data, 'l', {c.x1, c.y1});
             break;
         case DrawCommand::CurveTo:
-            data += QStringLiteral(" C %1,%2,%3,%4,%5,%6")
-                        .arg(fixed5(c.x1), fixed5(c.y1), fixed5(c.x2), fixed5(c.y2), fixed5(c.x3), fixed5(c.y3));
+            appendSegment(data, 'C', {c.x1, c.y1, c.x2, c.y2, c.x3, c.y3});
             break;
         case DrawCommand::Fill:
-            xml.writeEmptyElement(QStringLiteral("path"));
-            xml.writeAttribute(QStringLiteral("fill"), color.name());
-            if (color.alphaF() < 1)
-                xml.writeAttribute(QStringLiteral("fill-opacity"), fixed5(color.alphaF()));
-            xml.writeAttribute(QStringLiteral("d"), data);
-            data.clear();
+            out += childless ? ">\n        <path fill=\"" : "        <path fill=\"";
+            childless = false;
+            out += fill->name;
+            if (!fill->opacity.isEmpty())
+            {
+                out += "\" fill-opacity=\"";
+                out += fill->opacity;
+            }
+            out += "\" d=\"";
+            out += data;
+            out += "\"/>\n";
+            data.truncate(0);
             break;
         default:
             break;
         }
     }
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return bytes;
+    // An element without children is closed in its start tag.
+    out += childless ? "/>\n</svg>\n" : "    </g>\n</svg>\n";
+    return out;
 }

@@ -92,3 +92,80 @@ TEST(SerializerSVG, QrCodeIsWellFormed)
         fills += c.type == DrawCommand::Fill;
     EXPECT_EQ(document.count("<path "), fills);
 }
+
+TEST(SerializerSVG, GoldenDocumentOfEveryPathCommand)
+{
+    // Every path command, an ink with alpha, a transparent background that is left out, the registration slot and an
+    // offset that moves positions but not relative steps. Golden text as written by the earlier QXmlStreamWriter
+    // version of this writer (auto-formatting, indent 4); xmllint judges it well-formed.
+    QCoreApplication::setApplicationVersion("2.6.4");
+    DrawCommandList list;
+    Rendering::appendRectCommands(list, 0, 0, 36, 72, 36);
+    Rendering::appendSetColor(list, 1);
+    Rendering::appendNewPath(list);
+    Rendering::appendMoveTo(list, 1, 2);
+    Rendering::appendCurveTo(list, 3.5, 4.25, -5, 6, 7.125, 4.9999999);
+    Rendering::appendRLineTo(list, -2, 0.5);
+    Rendering::appendLineTo(list, 10, 20);
+    Rendering::appendClosePath(list);
+    Rendering::appendFill(list);
+    Rendering::appendRectCommands(list, 2, 30, 30, 4, 2);
+    SerializerSVG serializer({QColor(0, 128, 255, 64), QColor(255, 255, 255, 0), {}, {}});
+    serializer.beginPage(72, 36);
+    serializer.draw(list, 10, -5);
+    const QByteArray document = serializer.document();
+    EXPECT_EQ(document.toStdString(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
+              "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">\n"
+              "<!-- Generator: Lumenta Tessara 2.6.4 -->\n"
+              "<svg version=\"1.1\" baseProfile=\"tiny\" xmlns=\"http://www.w3.org/2000/svg\" "
+              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:tessara=\"https://www.veltrane.com/tessara\" "
+              "width=\"2.54cm\" height=\"1.27cm\" viewBox=\"0 0 2.54 1.27\">\n"
+              "    <g stroke-width=\"0\" stroke=\"transparent\" transform=\"translate(0, 1.27) scale(1,-1)\">\n"
+              "        <path fill=\"#0080ff\" fill-opacity=\"0.25098\" d=\" M 0.38806,-0.10583 "
+              "C 0.47625,-0.02646,0.17639,0.03528,0.60413,-0.00000 l -0.07056,0.01764 L 0.70556,0.52917 z\"/>\n"
+              "        <path fill=\"#000000\" d=\" M 1.41111,0.88194 l 0.00000,-0.07056 l 0.14111,0.00000 "
+              "l 0.00000,0.07056 l -0.14111,0.00000 z\"/>\n"
+              "    </g>\n"
+              "</svg>\n");
+    const Testing::ToolResult check = Testing::runTool("xmllint", {"--noout", Testing::writeScratch(document, "svg")});
+    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+}
+
+TEST(SerializerSVG, GeneratorCommentStaysWellFormed)
+{
+    // A comment has no escapes: what XML forbids in it is changed, the rest is kept as it is. Judged by xmllint.
+    struct Case
+    {
+        const char* name;
+        QString version;
+        QByteArray expectedComment;
+    };
+    const Case cases[] = {
+        {"plain", "2.6.4", "<!-- Generator: Lumenta Tessara 2.6.4 -->"},
+        {"markup characters are legal in a comment", "1.0 <b> & \"x\"",
+         "<!-- Generator: Lumenta Tessara 1.0 <b> & \"x\" -->"},
+        {"non-ASCII as UTF-8", QString::fromUtf8("Grün \U0001F600"),
+         "<!-- Generator: Lumenta Tessara Gr\xc3\xbcn \xf0\x9f\x98\x80 -->"},
+        {"double hyphens are split", "3.0--rc---1", "<!-- Generator: Lumenta Tessara 3.0- -rc- - -1 -->"},
+        {"trailing hyphen", "beta-", "<!-- Generator: Lumenta Tessara beta- -->"},
+        {"control characters and a lone surrogate are left out",
+         QString("a") + QChar(0x01) + QChar(0x0b) + QChar(0xd800) + "b" + QChar(0xfffe),
+         "<!-- Generator: Lumenta Tessara ab -->"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::setApplicationVersion(c.version);
+        SerializerSVG serializer(Testing::rgbBlackOnWhite());
+        serializer.beginPage(10, 10);
+        serializer.draw(Testing::barFixture(), 0, 0);
+        const QByteArray document = serializer.document();
+        EXPECT_EQ(document.split('\n').value(2).toStdString(), c.expectedComment.toStdString());
+        const Testing::ToolResult check =
+            Testing::runTool("xmllint", {"--noout", Testing::writeScratch(document, "svg")});
+        EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+    }
+    QCoreApplication::setApplicationVersion("2.6.4");
+}
