@@ -158,3 +158,44 @@ TEST(ZintBridge, ParallelEncodingMatchesSerial)
     for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(parallel[i], serial[i]) << i;
 }
+
+TEST(ZintBridge, KeptEncodingsAnswerOnlyTheSameOptionsAndData)
+{
+    ZintOptions base;
+    base.symbology = BARCODE_QRCODE;
+    base.option1 = 1;
+    base.option2 = 0;
+    base.option3 = 0;
+    struct Case
+    {
+        const char* name;
+        ZintOptions options;
+        std::string data;
+    };
+    std::vector<Case> cases{{"base", base, "Gr\xc3\xbc\xc3\x9f" "e 42"}};
+    const auto variant = [&](const char* name, auto change) {
+        Case c = cases.front();
+        c.name = name;
+        change(c);
+        cases.push_back(c);
+    };
+    variant("data", [](Case& c) { c.data += "!"; });
+    variant("symbology", [](Case& c) { c.options.symbology = BARCODE_DATAMATRIX; });
+    variant("input mode", [](Case& c) { c.options.inputMode = UNICODE_MODE; });
+    variant("option 1", [](Case& c) { c.options.option1 = 4; });
+    variant("option 2", [](Case& c) { c.options.option2 = 5; });
+    variant("option 3", [](Case& c) { c.options.option3 = 3 << 8; });
+    variant("option 2 left to zint", [](Case& c) { c.options.option2.reset(); c.options.option1 = 4; });
+
+    // Each case encoded alone on a fresh thread, where nothing is kept yet.
+    std::vector<BarcodeData> fresh;
+    for (const Case& c : cases)
+        std::thread([&] { fresh.push_back(encodeSymbol(c.options, c.data)); }).join();
+    for (size_t i = 1; i < cases.size(); ++i)
+        EXPECT_NE(fresh[i].bits, fresh[0].bits) << cases[i].name << " does not change the symbol";
+
+    // Interleaved on one thread, more cases than are kept: every answer is its own case's.
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(encodeSymbol(cases[i].options, cases[i].data), fresh[i]) << cases[i].name;
+}
