@@ -315,8 +315,9 @@ bool writeFile(png_structp png, png_infop info, const Plan& plan)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_compression_level(png, PNG_COMPRESSION);
-    // libpng's own filters stay: none for a palette, adaptive otherwise. Sub or Up on palettes shrink the large
-    // linear symbols with text, but make most of the other exports larger and no faster.
+    // libpng's own filters stay: none for a palette, adaptive otherwise. Over the default export of every
+    // symbology, Sub or Up on palettes shrink and speed up the large linear symbols with text, but make most of the
+    // others larger and slower.
     png_set_IHDR(png, info, static_cast<png_uint_32>(plan.image->width()),
                  static_cast<png_uint_32>(plan.image->height()), plan.layout.bitDepth, plan.layout.colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
