@@ -21,7 +21,7 @@ enum ImageKind : int
 /// shrunk) and its keywords joined with ", " as the description ("Description" text chunk for PNG,
 /// ImageDescription tag for TIFF). Throws std::invalid_argument "ExportImage() error: unsupported image format"
 /// for another kind, and Exception when there is no image or the encoder fails: never returns empty bytes.
-/// Reentrant; FreeImage is initialised once per process.
+/// Reentrant.
 QByteArray ExportImage(const SerializerImage& serializer, int kind);
 
 } // namespace Rendering
