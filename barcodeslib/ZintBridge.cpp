@@ -1,5 +1,6 @@
 #include "barcodeslib/ZintBridge.h"
 
+#include <deque>
 #include <memory>
 #include <zint.h>
 
@@ -76,7 +77,51 @@ BarcodeData encodeWithZint(zint_symbol* rawSymbol, const std::string& data, cons
     return result;
 }
 
+namespace
+{
+
+struct RecentEncoding
+{
+    ZintOptions options;
+    std::string data;
+    BarcodeData result;
+};
+
+// A barcode is encoded to validate it and again to draw it, with the same options and data, and every encoding
+// waits for the one process-wide lock: each thread keeps its last few results. zint's output depends on nothing
+// but the options and the data. Encodings with a retry are not kept (the retry decides on its own state).
+constexpr size_t RECENT_ENCODINGS = 4;
+thread_local std::deque<RecentEncoding> recentEncodings;
+
+bool sameOptions(const ZintOptions& a, const ZintOptions& b)
+{
+    return a.symbology == b.symbology && a.inputMode == b.inputMode && a.outputOptions == b.outputOptions &&
+           a.whitespaceWidth == b.whitespaceWidth && a.borderWidth == b.borderWidth && a.option1 == b.option1 &&
+           a.option2 == b.option2 && a.option3 == b.option3;
+}
+
+BarcodeData encodeUnderLock(const ZintOptions& options, const std::string& data, const ZintRetry& retry);
+
+} // namespace
+
 BarcodeData encodeSymbol(const ZintOptions& options, const std::string& data, const ZintRetry& retry)
+{
+    if (retry)
+        return encodeUnderLock(options, data, retry);
+    for (const RecentEncoding& recent : recentEncodings)
+        if (recent.data == data && sameOptions(recent.options, options))
+            return recent.result;
+    BarcodeData result = encodeUnderLock(options, data, retry);
+    if (recentEncodings.size() == RECENT_ENCODINGS)
+        recentEncodings.pop_back();
+    recentEncodings.push_front({options, data, result});
+    return result;
+}
+
+namespace
+{
+
+BarcodeData encodeUnderLock(const ZintOptions& options, const std::string& data, const ZintRetry& retry)
 {
     std::lock_guard<std::mutex> guard(zintLock());
     zint_symbol* symbol = ZBarcode_Create();
@@ -97,6 +142,8 @@ BarcodeData encodeSymbol(const ZintOptions& options, const std::string& data, co
     }
     return encodeWithZint(symbol, data, retry);
 }
+
+} // namespace
 
 BarcodeData encodeEanAddon(const std::string& addonText)
 {
