@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <thread>
 #include <zint.h>
 
 namespace BarcodesLib
@@ -31,10 +32,23 @@ void copyMatrix(const zint_symbol& symbol, BarcodeData& result)
 
 } // namespace
 
-std::mutex& zintLock()
+void ZintLock::lock()
+{
+    // Short tries with a pause between them, then an ordinary wait.
+    constexpr int TRIES = 200;
+    for (int i = 0; i < TRIES; ++i)
+    {
+        if (m_mutex.try_lock())
+            return;
+        std::this_thread::yield();
+    }
+    m_mutex.lock();
+}
+
+ZintLock& zintLock()
 {
     // Created on first use and never destroyed, so worker threads still running at exit find it alive.
-    static auto* lock = new std::mutex;
+    static auto* lock = new ZintLock;
     return *lock;
 }
 
@@ -123,7 +137,7 @@ namespace
 
 BarcodeData encodeUnderLock(const ZintOptions& options, const std::string& data, const ZintRetry& retry)
 {
-    std::lock_guard<std::mutex> guard(zintLock());
+    std::lock_guard<ZintLock> guard(zintLock());
     zint_symbol* symbol = ZBarcode_Create();
     if (symbol)
     {

@@ -29,8 +29,21 @@ struct ZintOptions
     std::optional<int> option3 = 0;
 };
 
+/// A mutex whose lock() keeps trying for a few microseconds before the thread sleeps: encodings follow each other
+/// closely, and waking a sleeping thread takes longer than most of the waits, leaving zint idle meanwhile.
+class ZintLock
+{
+public:
+    void lock();
+    bool try_lock() { return m_mutex.try_lock(); }
+    void unlock() { m_mutex.unlock(); }
+
+private:
+    std::mutex m_mutex;
+};
+
 /// The one lock around every zint call of the process. Non-recursive: never take it twice on one thread.
-std::mutex& zintLock();
+ZintLock& zintLock();
 
 /// Encodes `data` as one segment. The caller holds zintLock() from before ZBarcode_Create until this returns.
 /// The symbol is deleted in every case. A null symbol (creation failed) gives a failed encoding.

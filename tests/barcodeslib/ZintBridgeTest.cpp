@@ -58,7 +58,7 @@ namespace
 
 BarcodeData encodeRaw(int symbology, const std::string& data, int option1, const ZintRetry& retry, int* calls)
 {
-    std::lock_guard<std::mutex> guard(zintLock());
+    std::lock_guard<ZintLock> guard(zintLock());
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = symbology;
     symbol->input_mode = DATA_MODE;
