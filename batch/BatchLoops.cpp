@@ -155,7 +155,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
         }
-        m_changed.notify_all();
+        m_space.notify_all();
         m_tasks.wait();
     }
 
@@ -167,12 +167,16 @@ public:
     {
         const size_t slot = static_cast<size_t>(row % m_window);
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_ready[slot] == row; });
+        m_waitingFor = row;
+        m_rowReady.wait(lock, [&] { return m_ready[slot] == row; });
+        m_waitingFor = -1;
         FileRow file = std::move(m_rows[slot]);
         m_ready[slot] = -1;
         m_taken = row + 1;
+        const bool wake = m_renderersWaiting > 0;
         lock.unlock();
-        m_changed.notify_all();
+        if (wake)
+            m_space.notify_all();
         return file;
     }
 
@@ -186,18 +190,24 @@ private:
             int row = 0;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + m_window; });
+                ++m_renderersWaiting;
+                m_space.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + m_window; });
+                --m_renderersWaiting;
                 if (m_stop || m_next >= m_count)
                     return;
                 row = m_next++;
             }
             FileRow file = m_render(row);
+            bool wake = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_rows[static_cast<size_t>(row % m_window)] = std::move(file);
                 m_ready[static_cast<size_t>(row % m_window)] = row;
+                wake = m_waitingFor == row;
             }
-            m_changed.notify_all();
+            // Only the loop waits for rows, and only for the next one in order.
+            if (wake)
+                m_rowReady.notify_one();
         }
     }
 
@@ -206,7 +216,12 @@ private:
     const int m_count;
     const int m_window;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    /// The loop waits here for row m_waitingFor.
+    std::condition_variable m_rowReady;
+    /// Renderers wait here for room in the window.
+    std::condition_variable m_space;
+    int m_waitingFor = -1;
+    int m_renderersWaiting = 0;
     std::vector<FileRow> m_rows;
     /// The row held by each slot, or -1.
     std::vector<int> m_ready;
@@ -270,6 +285,10 @@ void writeRow(FileRow& file)
     file.bytes.clear();
 }
 
+// Rows and bytes handed to one writer task at most.
+constexpr int ROWS_PER_WRITE_TASK = 8;
+constexpr qint64 BYTES_PER_WRITE_TASK = 4 << 20;
+
 /// Files are written without waiting for the disk each; the folders written to are flushed once at the end.
 void flushFolders(const QSet<QString>& folders, PendingLines& pending)
 {
@@ -300,7 +319,21 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
     // row order.
     RenderAhead ahead(count, [&](int row) { return renderFileRow(row, templateMap, source, factory); });
     TaskGroup writes(TaskGroup::Pool::Writers);
-    const int writesInFlight = 2 * writes.threads();
+    const int tasksInFlight = 2 * writes.threads();
+    // Rows go to the writers a few at a time: one task per row would wake a thread per row.
+    std::vector<FileRow*> batch;
+    qint64 batchBytes = 0;
+    const auto sendBatch = [&] {
+        if (batch.empty())
+            return;
+        writes.waitUntilFewer(tasksInFlight);
+        writes.run([rows = std::move(batch)] {
+            for (FileRow* row : rows)
+                writeRow(*row);
+        });
+        batch.clear();
+        batchBytes = 0;
+    };
     std::vector<std::unique_ptr<FileRow>> group;
     QSet<QString> groupPaths;
     int lines = pending.size();
@@ -316,14 +349,19 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
         {
             // A later row overwriting a path of the same group is written after it, so the later row's file stays.
             if (groupPaths.contains(file.path))
+            {
+                sendBatch();
                 writes.wait();
+            }
             groupPaths.insert(file.path);
-            writes.waitUntilFewer(writesInFlight);
-            FileRow* target = &file;
-            writes.run([target] { writeRow(*target); });
+            batch.push_back(&file);
+            batchBytes += file.bytes.size();
+            if (static_cast<int>(batch.size()) >= ROWS_PER_WRITE_TASK || batchBytes >= BYTES_PER_WRITE_TASK)
+                sendBatch();
         }
         if (lines <= PENDING_LINES_LIMIT && r + 1 < count)
             continue;
+        sendBatch();
         writes.wait();
         for (const std::unique_ptr<FileRow>& row : group)
         {
