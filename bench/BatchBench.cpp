@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <unistd.h>
 
 namespace
 {
@@ -58,6 +59,8 @@ double tessaraSeconds(const QString& dir, const Workload& w, const QString& form
     initFromGenerator(*model, factory);
     const QVariantMap templateMap = model->save();
     const QString out = dir + "/tessara-" + format;
+    // Each side starts with nothing of the other's left to write back.
+    ::sync();
     QElapsedTimer timer;
     timer.start();
     const auto grid = Batch::makeGrid(Batch::readGridFile(dir + "/rows.csv"));
@@ -80,6 +83,7 @@ double zintSeconds(const QString& dir, const Workload& w, const QString& format)
 {
     const QString out = dir + "/zint-" + format;
     QDir().mkpath(out);
+    ::sync();
     QElapsedTimer timer;
     timer.start();
     QProcess zint;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -237,8 +238,53 @@ QFont makeFont(const std::string& family, const std::string& style, double point
     return QFont(font, fontResolutionDevice());
 }
 
+namespace
+{
+
+TextPath layOut(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
+                int alignment);
+
+struct RecentLayout
+{
+    QString text;
+    QString fontKey;
+    int lineMode;
+    double boxWidth;
+    double leading;
+    double s;
+    int alignment;
+    int generation;
+    TextPath path;
+};
+
+// A text is measured and then drawn with the same font and box, and rows of a batch repeat texts: each thread keeps
+// its last few layouts.
+constexpr int RECENT_LAYOUTS = 8;
+thread_local std::deque<RecentLayout> recentLayouts;
+
+} // namespace
+
 TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
                         int alignment)
+{
+    const QString fontKey = font.key();
+    const int currentGeneration = generation;
+    for (const RecentLayout& r : recentLayouts)
+        if (r.text == text && r.fontKey == fontKey && r.lineMode == lineMode && r.boxWidth == boxWidth &&
+            r.leading == leading && r.s == s && r.alignment == alignment && r.generation == currentGeneration)
+            return r.path;
+    TextPath path = layOut(text, font, lineMode, boxWidth, leading, s, alignment);
+    if (recentLayouts.size() == RECENT_LAYOUTS)
+        recentLayouts.pop_back();
+    recentLayouts.push_front({text, fontKey, lineMode, boxWidth, leading, s, alignment, currentGeneration, path});
+    return path;
+}
+
+namespace
+{
+
+TextPath layOut(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
+                int alignment)
 {
     TextPath result;
     if (!(s > 0) || !std::isfinite(s))
@@ -264,6 +310,8 @@ TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, do
     result.path.translate(-box.left(), -box.top());
     return result;
 }
+
+} // namespace
 
 void appendTextCommands(DrawCommandList& list, const QString& text, double x, double y, double boxWidth,
                         double boundsHeight, const BarcodesLib::FontSpec& font, int colorIndex, int alignment)

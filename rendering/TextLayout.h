@@ -42,7 +42,8 @@ void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font
 /// Lays `text` out in lines (line mode 0: one line with line returns as spaces; 1: the text's own lines; 2: its
 /// own lines wrapped to `boxWidth` points at scale `s`), `leading` points apart in final size, aligned against
 /// each other (0 left, 1 centre, 2 right), and moves the result so that its outline box starts at (0, 0).
-/// A non-positive or non-finite `s` gives an empty path.
+/// A non-positive or non-finite `s` gives an empty path. `font` comes from makeFont: each thread keeps its last few
+/// layouts by the font's key, which leaves out its resolution and strategies, and makeFont fixes those.
 TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
                         int alignment);
 
