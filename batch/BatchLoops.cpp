@@ -7,7 +7,6 @@
 #include "common/FileUtils.h"
 #include "common/QStringFormatter.h"
 #include "model/Main.h"
-#include "platform/Platform.h"
 #include "rendering/Export.h"
 #include "rendering/PdfPages.h"
 
@@ -16,7 +15,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <spdlog/spdlog.h>
 
@@ -289,19 +287,6 @@ void writeRow(FileRow& file)
 constexpr int ROWS_PER_WRITE_TASK = 8;
 constexpr qint64 BYTES_PER_WRITE_TASK = 4 << 20;
 
-/// Files are written without waiting for the disk each; the folders written to are flushed once at the end.
-void flushFolders(const QSet<QString>& folders, PendingLines& pending)
-{
-    if (folders.isEmpty())
-        return;
-    if (const int error = flushFileSystems(folders.values()))
-    {
-        const QString message = QString::fromLocal8Bit(std::strerror(error));
-        spdlog::error("Unable to save the exported files to disk: {}", message);
-        pending.addLine(QStringLiteral("ERROR: Unable to save the exported files to disk: %1").arg(message));
-    }
-}
-
 } // namespace
 
 void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr<BatchSourceGrid>& grid, bool overwrite,
@@ -312,7 +297,6 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
     const int count = grid->rowCount();
     PendingLines pending;
     QSet<QString> folders;
-    QSet<QString> written;
     // Rows are rendered ahead on every core and taken here in row order, named, and written on the writer pool
     // while the next rows render. Each group of rows up to a progress report is written completely before the
     // callback runs, so a cancelled run leaves nothing of the rows after that report, and result lines keep the
@@ -364,21 +348,13 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
         sendBatch();
         writes.wait();
         for (const std::unique_ptr<FileRow>& row : group)
-        {
             pending.addRow(row->outcome, QStringLiteral(" - EXPORTED TO: %1").arg(row->path));
-            if (!row->outcome.failed)
-                written.insert(QFileInfo(row->path).absolutePath());
-        }
         group.clear();
         groupPaths.clear();
         if (!pending.reportWhenFull(progress, static_cast<double>(r) / count))
-        {
-            flushFileSystems(written.values());
             return;
-        }
         lines = pending.size();
     }
-    flushFolders(written, pending);
     pending.report(progress, 1.0, STATUS_ALMOST_THERE);
 }
 

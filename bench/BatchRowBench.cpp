@@ -80,10 +80,10 @@ void Export(benchmark::State& state)
 /// The whole row as the separate-files loop renders it. Argument: 0 SVG, 1 PNG.
 void WholeRow(benchmark::State& state)
 {
-    const QVariantMap saved = eanTemplate();
-    const auto source = grid();
+    static const QVariantMap saved = eanTemplate();
+    static const auto source = grid();
     const char* format = state.range(0) == 0 ? "svg" : "png";
-    int row = 0;
+    int row = state.thread_index() * 97;
     for (auto _ : state)
     {
         Batch::prepareRow(row++ % source->rowCount(), saved, *source, factory(), Batch::FixFailure::WithMessage,
@@ -97,7 +97,7 @@ BENCHMARK(LoadTemplate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ApplyAndCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecordPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Export)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WholeRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeRow)->Arg(0)->Arg(1)->ThreadRange(1, 8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

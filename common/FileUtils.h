@@ -31,8 +31,8 @@ QString claimFreeName(const QString& directory, const QString& baseName, const Q
 /// Throws Exception "Unable to reserve the file name '%1'" on any other failure.
 bool createNewFile(const QString& path);
 
-/// Writes a file for one of many outputs without waiting for the disk (flushFileSystem makes a whole batch durable
-/// at its end). `created`: the file was just created empty by this process (createNewFile, claimFreeName) and is
+/// Writes a file for one of many outputs, such as a batch, leaving it to the system when it reaches the disk (no
+/// sync for each file, which would take longer than making it). `created`: the file was just created empty by this process (createNewFile, claimFreeName) and is
 /// filled in place; otherwise the content of `path` is replaced atomically through a temporary file next to it,
 /// which keeps the old file's permissions, so a failure leaves the old content. Throws Exception "Can't open file
 /// '%1' for writing: %2" or "Can't write data to '%1': %2".

@@ -2,10 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
-#include <set>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -45,23 +42,4 @@ int setFileReadOnlyFlag(const QString& path, bool readOnly)
     if (::chmod(native.constData(), wanted & 07777) != 0)
         return errno;
     return 0;
-}
-
-int flushFileSystems(const QStringList& folders)
-{
-    std::set<dev_t> flushed;
-    int firstError = 0;
-    for (const QString& folder : folders)
-    {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat info = {};
-        int error = fd < 0 ? errno : (::fstat(fd, &info) == 0 ? 0 : errno);
-        if (error == 0 && flushed.insert(info.st_dev).second && ::syncfs(fd) != 0)
-            error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (firstError == 0)
-            firstError = error;
-    }
-    return firstError;
 }

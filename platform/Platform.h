@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <cstdio>
 
 class QWidget;
@@ -43,11 +42,6 @@ int fileReadOnlyFlag(const QString& path, bool& readOnly);
 /// Makes the file read-only (clears every write permission bit) or writable by its owner, keeping the other mode
 /// bits. Returns 0 on success, otherwise the system's error code (errno).
 int setFileReadOnlyFlag(const QString& path, bool readOnly);
-
-/// Writes every file of the file systems that hold the folders to the disk and waits for it (one call after many
-/// unsynced writes, such as a batch of exported files); each file system is flushed once. Returns 0 on success,
-/// otherwise the first system error code (errno), also when an earlier write-back of a file system failed.
-int flushFileSystems(const QStringList& folders);
 
 /// Asks the desktop's file manager to show the file selected in its folder, or to open the folder. Returns false
 /// when no file manager answered; nothing is started through a shell.

@@ -1,7 +1,6 @@
 #include "common/FileUtils.h"
 
 #include "common/Exception.h"
-#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +9,6 @@
 #include <QFontDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -213,8 +211,6 @@ TEST(FileUtils, WritesOutputFilesInPlaceOrByReplacing)
     EXPECT_TRUE(exceptionText([&] { writeOutputFile(missing, "x", true); })
                     .startsWith(QStringLiteral("Can't open file '%1' for writing: ").arg(missing)));
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_EQ(flushFileSystems({dir.path()}), 0);
-    EXPECT_EQ(flushFileSystems({dir.filePath("none")}), ENOENT);
 }
 
 TEST(FileUtils, CleansFileNames)
