@@ -270,9 +270,11 @@ void writeRow(FileRow& file)
 {
     try
     {
-        if (file.overwrite)
-            file.created = createNewFile(file.path);
-        writeOutputFile(file.path, file.bytes, file.created);
+        if (!file.overwrite)
+            writeOutputFile(file.path, file.bytes, file.created);
+        // Overwriting: a missing file is made and written at once, an existing one is replaced.
+        else if (!writeNewFile(file.path, file.bytes))
+            writeOutputFile(file.path, file.bytes, false);
     }
     catch (const std::exception& e)
     {

@@ -172,6 +172,41 @@ bool createNewFile(const QString& path)
     throw Exception(QStringLiteral("Unable to reserve the file name '%1'").arg(path));
 }
 
+namespace
+{
+
+void writeAndClose(QFile& file, const QString& path, const QByteArray& data)
+{
+    if (file.write(data) != data.size() || !file.flush())
+        throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+bool writeNewFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            return false;
+        throw Exception(QStringLiteral("Unable to reserve the file name '%1'").arg(path));
+    }
+    try
+    {
+        writeAndClose(file, path, data);
+    }
+    catch (...)
+    {
+        file.remove();
+        throw;
+    }
+    return true;
+}
+
 void writeOutputFile(const QString& path, const QByteArray& data, bool created)
 {
     if (created)
@@ -180,12 +215,7 @@ void writeOutputFile(const QString& path, const QByteArray& data, bool created)
         // The file is ours and empty: no truncation, so a file swapped in meanwhile is never cut short.
         if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append))
             throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
-        if (file.write(data) != data.size() || !file.flush())
-            throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
-        return;
+        return writeAndClose(file, path, data);
     }
     const QFileInfo target(path);
     QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));

@@ -31,6 +31,11 @@ QString claimFreeName(const QString& directory, const QString& baseName, const Q
 /// Throws Exception "Unable to reserve the file name '%1'" on any other failure.
 bool createNewFile(const QString& path);
 
+/// Creates the file with `data` when nothing exists at `path` yet and returns true; false, writing nothing, when
+/// something already exists there. A failed write removes the new file. Throws Exception "Unable to reserve the
+/// file name '%1'" when the file can be neither created nor found, or "Can't write data to '%1': %2".
+bool writeNewFile(const QString& path, const QByteArray& data);
+
 /// Writes a file for one of many outputs, such as a batch, leaving it to the system when it reaches the disk (no
 /// sync for each file, which would take longer than making it). `created`: the file was just created empty by this process (createNewFile, claimFreeName) and is
 /// filled in place; otherwise the content of `path` is replaced atomically through a temporary file next to it,

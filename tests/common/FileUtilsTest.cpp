@@ -187,6 +187,18 @@ TEST(FileUtils, WritesOutputFilesInPlaceOrByReplacing)
     writeOutputFile(fresh, "<svg/>", true);
     EXPECT_EQ(readFile(fresh), QByteArray("<svg/>"));
 
+    // Made and written at once only where nothing is yet; a link is never followed.
+    const QString once = dir.filePath("once.svg");
+    EXPECT_TRUE(writeNewFile(once, "<svg>1</svg>"));
+    EXPECT_FALSE(writeNewFile(once, "<svg>2</svg>"));
+    EXPECT_EQ(readFile(once), QByteArray("<svg>1</svg>"));
+    const QString link = dir.filePath("link.svg");
+    ASSERT_TRUE(QFile::link(dir.filePath("target.svg"), link));
+    EXPECT_FALSE(writeNewFile(link, "x"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("target.svg")));
+    ASSERT_TRUE(QFile::remove(once));
+    ASSERT_TRUE(QFile::remove(link));
+
     // Replacing keeps the old file's permissions and leaves no temporary file.
     const QString old = dir.filePath("old.svg");
     writeFile(old, "old content");
