@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <spdlog/spdlog.h>
 
@@ -132,15 +133,16 @@ void fail(FileRow& file, const QString& message)
     file.outcome.failure = message;
 }
 
-/// Rows rendered on the processor pool ahead of the loop, which takes them in row order. At most WINDOW rows wait
-/// to be taken, which bounds the memory of their exported bytes. Rendering has no side effects, so rows rendered
+/// Rows rendered on the processor pool ahead of the loop, which takes them in row order. The loop bounds how many
+/// rows may wait to be taken, and so the memory of their exported bytes. Rendering has no side effects, so rows rendered
 /// but never taken (after a cancel) leave nothing behind.
 class RenderAhead
 {
 public:
     RenderAhead(int count, std::function<FileRow(int)> render)
         : m_tasks(TaskGroup::Pool::Processors), m_render(std::move(render)), m_count(count),
-          m_window(ROWS_AHEAD_PER_THREAD * m_tasks.threads()), m_rows(static_cast<size_t>(m_window)),
+          m_window(ROWS_AHEAD_PER_THREAD * m_tasks.threads()), m_limit(MIN_ROWS_AHEAD_PER_THREAD * m_tasks.threads()),
+          m_rows(static_cast<size_t>(m_window)),
           m_ready(static_cast<size_t>(m_window), -1)
     {
         for (int t = 0; t < std::min(count, m_tasks.threads()); ++t)
@@ -159,6 +161,14 @@ public:
 
     RenderAhead(const RenderAhead&) = delete;
     RenderAhead& operator=(const RenderAhead&) = delete;
+
+    /// Lets renderers go up to `rows` rows ahead of the last row taken, within the window's bounds.
+    void setRowsAhead(int rows)
+    {
+        rows = std::clamp(rows, MIN_ROWS_AHEAD_PER_THREAD * m_tasks.threads(), m_window);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_limit = rows;
+    }
 
     /// The rendered row; rows are taken once each, in order.
     FileRow take(int row)
@@ -180,6 +190,7 @@ public:
 
 private:
     static constexpr int ROWS_AHEAD_PER_THREAD = 32;
+    static constexpr int MIN_ROWS_AHEAD_PER_THREAD = 2;
 
     void renderRows()
     {
@@ -189,7 +200,7 @@ private:
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 ++m_renderersWaiting;
-                m_space.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + m_window; });
+                m_space.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + m_limit; });
                 --m_renderersWaiting;
                 if (m_stop || m_next >= m_count)
                     return;
@@ -213,6 +224,7 @@ private:
     std::function<FileRow(int)> m_render;
     const int m_count;
     const int m_window;
+    int m_limit;
     std::mutex m_mutex;
     /// The loop waits here for row m_waitingFor.
     std::condition_variable m_rowReady;
@@ -285,6 +297,9 @@ void writeRow(FileRow& file)
     file.bytes.clear();
 }
 
+// The exported bytes that rows rendered ahead of the loop may hold, roughly.
+constexpr qint64 BYTES_AHEAD = 64 << 20;
+
 // Rows and bytes handed to one writer task at most.
 constexpr int ROWS_PER_WRITE_TASK = 8;
 constexpr qint64 BYTES_PER_WRITE_TASK = 4 << 20;
@@ -322,11 +337,16 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
     };
     std::vector<std::unique_ptr<FileRow>> group;
     QSet<QString> groupPaths;
+    qint64 takenBytes = 0;
     int lines = pending.size();
     for (int r = 0; r < count; ++r)
     {
         group.push_back(std::make_unique<FileRow>(ahead.take(r)));
         FileRow& file = *group.back();
+        // Rows ahead: as many as BYTES_AHEAD holds at the mean size so far.
+        takenBytes += file.bytes.size();
+        ahead.setRowsAhead(static_cast<int>(
+            std::min<qint64>(BYTES_AHEAD * (r + 1) / std::max<qint64>(1, takenBytes), std::numeric_limits<int>::max())));
         // Every row ends with its result line and an empty line.
         lines += file.outcome.lines.size() + 2;
         if (!file.outcome.failed)
