@@ -5,6 +5,7 @@
 #include "barcodeslib/GeneratorsFactory.h"
 #include "barcodeslib/gs1/ElementString.h"
 #include "common/QStringFormatter.h"
+#include "model/CapabilityCast.h"
 #include "model/Main.h"
 #include "model/elements/EPC.h"
 #include "model/elements/GS1.h"
@@ -180,7 +181,7 @@ void applyIsbn(Elements::ISBN& isbn, const DataRecord& record)
     }
     // The ISBN generator knows how a price add-on maps to a price type and a price.
     auto generator = sharedFactory().create("isbn-13");
-    auto* properties = dynamic_cast<BarcodesLib::IPropertiesISBN*>(generator.get());
+    auto* properties = Model::capabilityCast<BarcodesLib::IPropertiesISBN>(generator.get());
     if (properties != nullptr && properties->setPriceFromAddon(priceText.toStdString()))
     {
         isbn.set_priceType(properties->priceType(), false);

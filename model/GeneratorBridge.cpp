@@ -3,6 +3,7 @@
 #include "barcodeslib/Capabilities.h"
 #include "common/Exception.h"
 #include "common/QStringFormatter.h"
+#include "model/CapabilityCast.h"
 #include "model/GeneratorCapabilities.h"
 #include "model/Main.h"
 #include "model/UndoMacro.h"
@@ -60,7 +61,7 @@ void initFromGenerator(Main& model, const GeneratorsFactoryPtr& factory)
     {
         throw FactoryException(model.symbology());
     }
-    if (dynamic_cast<IFix*>(generator.get()) != nullptr && !model.supportsFixing())
+    if (Model::capabilityCast<IFix>(generator.get()) != nullptr && !model.supportsFixing())
     {
         model.set_supportsFixing(true, true);
     }
@@ -78,7 +79,7 @@ ProblemInfo fixModel(Main& model, const GeneratorsFactoryPtr& factory)
     try
     {
         auto generator = requireGenerator(model, factory);
-        if (auto* fixer = dynamic_cast<IFix*>(generator.get()))
+        if (auto* fixer = Model::capabilityCast<IFix>(generator.get()))
         {
             fixer->fix();
             Model::UndoMacro macro(*model.undo(), QStringLiteral("Fixing"));
@@ -100,7 +101,7 @@ ProblemInfo checkNeedsFixing(const Main& model, const GeneratorsFactoryPtr& fact
         auto generator = requireGenerator(model, factory);
         const int code = generator->validate();
         auto* rows = static_cast<Elements::GS1*>(model.gs1());
-        auto* gs1 = dynamic_cast<IGS1Data*>(generator.get());
+        auto* gs1 = Model::capabilityCast<IGS1Data>(generator.get());
         if (rows != nullptr && gs1 != nullptr)
         {
             rows->updateStatus(gs1->items());
@@ -119,15 +120,15 @@ QString fixedMainText(const Main& model, const GeneratorsFactoryPtr& factory)
     try
     {
         auto generator = requireGenerator(model, factory);
-        if (auto* mainText = dynamic_cast<IMainText*>(generator.get()))
+        if (auto* mainText = Model::capabilityCast<IMainText>(generator.get()))
         {
             return QString::fromStdString(mainText->fixedText());
         }
-        if (auto* isbn = dynamic_cast<IPropertiesISBN*>(generator.get()))
+        if (auto* isbn = Model::capabilityCast<IPropertiesISBN>(generator.get()))
         {
             return QString::fromStdString(isbn->isbnDigits());
         }
-        if (auto* gs1 = dynamic_cast<IGS1Data*>(generator.get()))
+        if (auto* gs1 = Model::capabilityCast<IGS1Data>(generator.get()))
         {
             return QString::fromStdString(gs1->elementStringText());
         }
@@ -145,11 +146,11 @@ QString fixedAddonText(const Main& model, const GeneratorsFactoryPtr& factory)
     try
     {
         auto generator = requireGenerator(model, factory);
-        if (auto* addonText = dynamic_cast<IAddonText*>(generator.get()))
+        if (auto* addonText = Model::capabilityCast<IAddonText>(generator.get()))
         {
             return QString::fromStdString(addonText->fixedAddonText());
         }
-        if (auto* isbn = dynamic_cast<IPropertiesISBN*>(generator.get()))
+        if (auto* isbn = Model::capabilityCast<IPropertiesISBN>(generator.get()))
         {
             return QString::fromStdString(isbn->priceAddonText());
         }

@@ -1,6 +1,7 @@
 #include "model/GeneratorCapabilities.h"
 
 #include "barcodeslib/Capabilities.h"
+#include "model/CapabilityCast.h"
 #include "model/Main.h"
 #include "model/elements/Addon.h"
 #include "model/elements/BarHeight.h"
@@ -72,7 +73,7 @@ struct OptionList
 {
     static void write(Main& model, IGenerator* generator)
     {
-        auto* capability = dynamic_cast<Cap*>(generator);
+        auto* capability = Model::capabilityCast<Cap>(generator);
         auto element = (model.*Element)(false);
         if (capability != nullptr && element)
         {
@@ -82,7 +83,7 @@ struct OptionList
 
     static void read(Main& model, IGenerator* generator)
     {
-        auto* capability = dynamic_cast<Cap*>(generator);
+        auto* capability = Model::capabilityCast<Cap>(generator);
         if (capability == nullptr)
         {
             return;
@@ -100,7 +101,7 @@ struct Flag
 {
     static void write(Main& model, IGenerator* generator)
     {
-        auto* capability = dynamic_cast<Cap*>(generator);
+        auto* capability = Model::capabilityCast<Cap>(generator);
         auto element = (model.*Element)(false);
         if (capability != nullptr && element)
         {
@@ -110,7 +111,7 @@ struct Flag
 
     static void read(Main& model, IGenerator* generator)
     {
-        if (auto* capability = dynamic_cast<Cap*>(generator))
+        if (auto* capability = Model::capabilityCast<Cap>(generator))
         {
             (model.*Element)(true)->set_enabled((capability->*Get)(), true);
         }
@@ -218,7 +219,7 @@ constexpr std::array<EpcField, 7> EPC_FIELDS{{
 
 void writeGenerator1D(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IGenerator1D*>(generator);
+    auto* capability = Model::capabilityCast<IGenerator1D>(generator);
     auto element = model.get_generator1D();
     if (capability != nullptr && element)
     {
@@ -228,7 +229,7 @@ void writeGenerator1D(Main& model, IGenerator* generator)
 
 void writeGenerator2D(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IGenerator2D*>(generator);
+    auto* capability = Model::capabilityCast<IGenerator2D>(generator);
     auto element = model.get_generator2D();
     if (capability != nullptr && element)
     {
@@ -239,7 +240,7 @@ void writeGenerator2D(Main& model, IGenerator* generator)
 
 void writeMainTextMultiline(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IMainTextMultiline*>(generator);
+    auto* capability = Model::capabilityCast<IMainTextMultiline>(generator);
     auto element = model.get_mainTextMultiline();
     if (capability != nullptr && element)
     {
@@ -249,7 +250,7 @@ void writeMainTextMultiline(Main& model, IGenerator* generator)
 
 void writeMainText(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IMainText*>(generator);
+    auto* capability = Model::capabilityCast<IMainText>(generator);
     auto element = model.get_mainText();
     if (capability != nullptr && element)
     {
@@ -259,7 +260,7 @@ void writeMainText(Main& model, IGenerator* generator)
 
 void writeAddonText(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IAddonText*>(generator);
+    auto* capability = Model::capabilityCast<IAddonText>(generator);
     auto element = model.get_addonText();
     if (capability != nullptr && element)
     {
@@ -269,7 +270,7 @@ void writeAddonText(Main& model, IGenerator* generator)
 
 void writeAddon(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IAddon*>(generator);
+    auto* capability = Model::capabilityCast<IAddon>(generator);
     auto element = model.get_addon();
     if (capability != nullptr && element)
     {
@@ -283,7 +284,7 @@ void writeAddon(Main& model, IGenerator* generator)
 
 void writeISBN(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IPropertiesISBN*>(generator);
+    auto* capability = Model::capabilityCast<IPropertiesISBN>(generator);
     auto element = model.get_isbn();
     if (capability == nullptr || !element)
     {
@@ -301,7 +302,7 @@ void writeISBN(Main& model, IGenerator* generator)
 
 void writeVCard(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IGeneratorVCard*>(generator);
+    auto* capability = Model::capabilityCast<IGeneratorVCard>(generator);
     auto element = model.get_vcard();
     if (capability == nullptr || !element)
     {
@@ -317,7 +318,7 @@ void writeVCard(Main& model, IGenerator* generator)
 
 void writeWiFi(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IGeneratorWiFi*>(generator);
+    auto* capability = Model::capabilityCast<IGeneratorWiFi>(generator);
     auto element = model.get_wifi();
     if (capability == nullptr || !element)
     {
@@ -333,7 +334,7 @@ void writeWiFi(Main& model, IGenerator* generator)
 
 void writeEPC(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IGeneratorEPC*>(generator);
+    auto* capability = Model::capabilityCast<IGeneratorEPC>(generator);
     auto element = model.get_epc();
     if (capability == nullptr || !element)
     {
@@ -350,7 +351,7 @@ void writeEPC(Main& model, IGenerator* generator)
 
 void writeDistanceToAddon(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IDistanceToAddon*>(generator);
+    auto* capability = Model::capabilityCast<IDistanceToAddon>(generator);
     auto element = model.get_distanceToAddon();
     if (capability != nullptr && element)
     {
@@ -360,7 +361,7 @@ void writeDistanceToAddon(Main& model, IGenerator* generator)
 
 void writeStartSymbol(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IPrefSuffCharacters*>(generator);
+    auto* capability = Model::capabilityCast<IPrefSuffCharacters>(generator);
     auto element = model.get_startSymbol();
     if (capability != nullptr && element)
     {
@@ -370,7 +371,7 @@ void writeStartSymbol(Main& model, IGenerator* generator)
 
 void writeStopSymbol(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IPrefSuffCharacters*>(generator);
+    auto* capability = Model::capabilityCast<IPrefSuffCharacters>(generator);
     auto element = model.get_stopSymbol();
     if (capability != nullptr && element)
     {
@@ -380,7 +381,7 @@ void writeStopSymbol(Main& model, IGenerator* generator)
 
 void writeBarHeight(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IBarHeight*>(generator);
+    auto* capability = Model::capabilityCast<IBarHeight>(generator);
     auto element = model.get_barHeight();
     if (capability != nullptr && element)
     {
@@ -391,7 +392,7 @@ void writeBarHeight(Main& model, IGenerator* generator)
 
 void writeQR(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IQRCodeSpecific*>(generator);
+    auto* capability = Model::capabilityCast<IQRCodeSpecific>(generator);
     auto element = model.get_qr();
     if (capability != nullptr && element)
     {
@@ -404,7 +405,7 @@ void writeQR(Main& model, IGenerator* generator)
 
 void writeBorderWidth(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IBorderWidth*>(generator);
+    auto* capability = Model::capabilityCast<IBorderWidth>(generator);
     auto element = model.get_borderWidth();
     if (capability != nullptr && element)
     {
@@ -414,7 +415,7 @@ void writeBorderWidth(Main& model, IGenerator* generator)
 
 void writeGS1(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IGS1Data*>(generator);
+    auto* capability = Model::capabilityCast<IGS1Data>(generator);
     auto element = model.get_gs1();
     if (capability != nullptr && element)
     {
@@ -424,7 +425,7 @@ void writeGS1(Main& model, IGenerator* generator)
 
 void writeHumanReadableText(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IHumanReadableText*>(generator);
+    auto* capability = Model::capabilityCast<IHumanReadableText>(generator);
     auto element = model.get_humanReadableText();
     if (capability != nullptr && element)
     {
@@ -438,7 +439,7 @@ void writeHumanReadableText(Main& model, IGenerator* generator)
 
 void writeSimpleText(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<ISimpleText*>(generator);
+    auto* capability = Model::capabilityCast<ISimpleText>(generator);
     auto element = model.get_simpleText();
     if (capability != nullptr && element)
     {
@@ -492,7 +493,7 @@ constexpr std::array<GeneratorStep, 33> WRITE_ORDER{{
 
 void readGenerator1D(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IGenerator1D*>(generator))
+    if (auto* capability = Model::capabilityCast<IGenerator1D>(generator))
     {
         model.get_generator1D(true)->set_widthAdjustment(capability->widthAdjustment(), true);
     }
@@ -500,7 +501,7 @@ void readGenerator1D(Main& model, IGenerator* generator)
 
 void readGenerator2D(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IGenerator2D*>(generator))
+    if (auto* capability = Model::capabilityCast<IGenerator2D>(generator))
     {
         auto element = model.get_generator2D(true);
         element->set_symbolWidth(capability->symbolWidth(), true);
@@ -510,7 +511,7 @@ void readGenerator2D(Main& model, IGenerator* generator)
 
 void readAddon(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IAddon*>(generator))
+    if (auto* capability = Model::capabilityCast<IAddon>(generator))
     {
         auto element = model.get_addon(true);
         element->set_justify(capability->addonJustify(), true);
@@ -523,7 +524,7 @@ void readAddon(Main& model, IGenerator* generator)
 
 void readDistanceToAddon(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IDistanceToAddon*>(generator))
+    if (auto* capability = Model::capabilityCast<IDistanceToAddon>(generator))
     {
         model.get_distanceToAddon(true)->set_distance(capability->distanceToAddon(), true);
     }
@@ -531,7 +532,7 @@ void readDistanceToAddon(Main& model, IGenerator* generator)
 
 void readStartStopSymbols(Main& model, IGenerator* generator)
 {
-    auto* capability = dynamic_cast<IPrefSuffCharacters*>(generator);
+    auto* capability = Model::capabilityCast<IPrefSuffCharacters>(generator);
     if (capability == nullptr)
     {
         return;
@@ -546,7 +547,7 @@ void readStartStopSymbols(Main& model, IGenerator* generator)
 
 void readBarHeight(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IBarHeight*>(generator))
+    if (auto* capability = Model::capabilityCast<IBarHeight>(generator))
     {
         auto element = model.get_barHeight(true);
         element->set_automaticBarHeight(capability->automaticBarHeight(), true);
@@ -556,7 +557,7 @@ void readBarHeight(Main& model, IGenerator* generator)
 
 void readQR(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IQRCodeSpecific*>(generator))
+    if (auto* capability = Model::capabilityCast<IQRCodeSpecific>(generator))
     {
         auto element = model.get_qr(true);
         element->set_bitMasks(splitOptions(capability->bitMaskList()));
@@ -569,7 +570,7 @@ void readQR(Main& model, IGenerator* generator)
 
 void readBorderWidth(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IBorderWidth*>(generator))
+    if (auto* capability = Model::capabilityCast<IBorderWidth>(generator))
     {
         model.get_borderWidth(true)->set_width(capability->borderWidth(), true);
     }
@@ -577,7 +578,7 @@ void readBorderWidth(Main& model, IGenerator* generator)
 
 void readISBNLists(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IPropertiesISBN*>(generator))
+    if (auto* capability = Model::capabilityCast<IPropertiesISBN>(generator))
     {
         auto element = model.get_isbn(true);
         element->set_prefixes(splitOptions(capability->prefixList()));
@@ -592,7 +593,7 @@ void readISBNLists(Main& model, IGenerator* generator)
 
 void readHumanReadableText(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<IHumanReadableText*>(generator))
+    if (auto* capability = Model::capabilityCast<IHumanReadableText>(generator))
     {
         auto element = model.get_humanReadableText(true);
         element->set_visible(capability->textVisible(), true);
@@ -605,7 +606,7 @@ void readHumanReadableText(Main& model, IGenerator* generator)
 
 void readSimpleText(Main& model, IGenerator* generator)
 {
-    if (auto* capability = dynamic_cast<ISimpleText*>(generator))
+    if (auto* capability = Model::capabilityCast<ISimpleText>(generator))
     {
         auto element = model.get_simpleText(true);
         element->set_below(capability->textBelow(), true);
@@ -743,41 +744,41 @@ void readCapabilitySettings(Main& model, IGenerator* generator)
 
 void readCapabilityValues(Main& model, IGenerator* g, bool direct)
 {
-    if (auto* vcard = dynamic_cast<IGeneratorVCard*>(g))
+    if (auto* vcard = Model::capabilityCast<IGeneratorVCard>(g))
     {
         copyVCard(model, *vcard, direct);
     }
-    if (auto* wifi = dynamic_cast<IGeneratorWiFi*>(g))
+    if (auto* wifi = Model::capabilityCast<IGeneratorWiFi>(g))
     {
         copyWiFi(model, *wifi, direct);
     }
-    if (auto* epc = dynamic_cast<IGeneratorEPC*>(g))
+    if (auto* epc = Model::capabilityCast<IGeneratorEPC>(g))
     {
         copyEPC(model, *epc, direct);
     }
-    if (auto* gs1 = dynamic_cast<IGS1Data*>(g))
+    if (auto* gs1 = Model::capabilityCast<IGS1Data>(g))
     {
         // No GS1 generator has any of the later capabilities.
         copyGS1(model, *gs1, direct);
         return;
     }
-    if (auto* multiline = dynamic_cast<IMainTextMultiline*>(g))
+    if (auto* multiline = Model::capabilityCast<IMainTextMultiline>(g))
     {
         model.get_mainTextMultiline(true)->set_text(fromUtf8(multiline->text()), direct);
     }
-    else if (auto* mainText = dynamic_cast<IMainText*>(g))
+    else if (auto* mainText = Model::capabilityCast<IMainText>(g))
     {
         model.get_mainText(true)->set_text(fromUtf8(mainText->text()), direct);
     }
-    if (auto* addonText = dynamic_cast<IAddonText*>(g))
+    if (auto* addonText = Model::capabilityCast<IAddonText>(g))
     {
         model.get_addonText(true)->set_text(fromUtf8(addonText->addonText()), direct);
     }
-    if (auto* isbn = dynamic_cast<IPropertiesISBN*>(g))
+    if (auto* isbn = Model::capabilityCast<IPropertiesISBN>(g))
     {
         copyISBN(model, *isbn, direct);
     }
-    if (auto* numberSystem = dynamic_cast<INumberSystem*>(g))
+    if (auto* numberSystem = Model::capabilityCast<INumberSystem>(g))
     {
         copyNumberSystem(model, *numberSystem, direct);
     }

@@ -2,6 +2,7 @@
 
 #include "barcodeslib/Capabilities.h"
 #include "common/Exception.h"
+#include "model/CapabilityCast.h"
 #include "model/Main.h"
 #include "model/elements/Marks.h"
 #include "model/elements/TextBlocks.h"
@@ -90,21 +91,21 @@ namespace Rendering
 void setGeneratorVariables(BarcodesLib::TextAdapter& texts, const std::shared_ptr<BarcodesLib::IGenerator>& generator)
 {
     BarcodesLib::IGenerator* g = generator.get();
-    if (auto* mainText = dynamic_cast<BarcodesLib::IMainText*>(g))
+    if (auto* mainText = Model::capabilityCast<BarcodesLib::IMainText>(g))
     {
         const std::string text = mainText->fixedText();
         texts.setVariable("data", text);
         texts.setVariable("main", text);
     }
-    if (auto* addon = dynamic_cast<BarcodesLib::IAddonText*>(g))
+    if (auto* addon = Model::capabilityCast<BarcodesLib::IAddonText>(g))
         texts.setVariable("addon", addon->fixedAddonText());
-    if (auto* gs1 = dynamic_cast<BarcodesLib::IGS1Data*>(g))
+    if (auto* gs1 = Model::capabilityCast<BarcodesLib::IGS1Data>(g))
     {
         const std::string text = gs1->elementStringText();
         texts.setVariable("data", text);
         texts.setVariable("main", text);
     }
-    if (auto* isbn = dynamic_cast<BarcodesLib::IPropertiesISBN*>(g))
+    if (auto* isbn = Model::capabilityCast<BarcodesLib::IPropertiesISBN>(g))
     {
         const std::string digits = isbn->isbnDigits();
         texts.setVariable("data", digits);
