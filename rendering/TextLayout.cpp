@@ -247,7 +247,7 @@ TextPath layOut(const QString& text, const QFont& font, int lineMode, double box
 struct RecentLayout
 {
     QString text;
-    QString fontKey;
+    QFont font;
     int lineMode;
     double boxWidth;
     double leading;
@@ -267,16 +267,15 @@ thread_local std::deque<RecentLayout> recentLayouts;
 TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
                         int alignment)
 {
-    const QString fontKey = font.key();
     const int currentGeneration = generation;
     for (const RecentLayout& r : recentLayouts)
-        if (r.text == text && r.fontKey == fontKey && r.lineMode == lineMode && r.boxWidth == boxWidth &&
+        if (r.text == text && r.font == font && r.lineMode == lineMode && r.boxWidth == boxWidth &&
             r.leading == leading && r.s == s && r.alignment == alignment && r.generation == currentGeneration)
             return r.path;
     TextPath path = layOut(text, font, lineMode, boxWidth, leading, s, alignment);
     if (recentLayouts.size() == RECENT_LAYOUTS)
         recentLayouts.pop_back();
-    recentLayouts.push_front({text, fontKey, lineMode, boxWidth, leading, s, alignment, currentGeneration, path});
+    recentLayouts.push_front({text, font, lineMode, boxWidth, leading, s, alignment, currentGeneration, path});
     return path;
 }
 

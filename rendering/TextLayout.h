@@ -43,7 +43,7 @@ void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font
 /// own lines wrapped to `boxWidth` points at scale `s`), `leading` points apart in final size, aligned against
 /// each other (0 left, 1 centre, 2 right), and moves the result so that its outline box starts at (0, 0).
 /// A non-positive or non-finite `s` gives an empty path. `font` comes from makeFont: each thread keeps its last few
-/// layouts by the font's key, which leaves out its resolution and strategies, and makeFont fixes those.
+/// layouts by font, and fonts compare equal whatever their resolution, which makeFont fixes.
 TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
                         int alignment);
 
