@@ -166,8 +166,12 @@ public:
     void setRowsAhead(int rows)
     {
         rows = std::clamp(rows, MIN_ROWS_AHEAD_PER_THREAD * m_tasks.threads(), m_window);
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const bool wake = rows > m_limit && m_renderersWaiting > 0;
         m_limit = rows;
+        lock.unlock();
+        if (wake)
+            m_space.notify_all();
     }
 
     /// The rendered row; rows are taken once each, in order.
@@ -183,8 +187,9 @@ public:
         m_taken = row + 1;
         const bool wake = m_renderersWaiting > 0;
         lock.unlock();
+        // One more row may be rendered.
         if (wake)
-            m_space.notify_all();
+            m_space.notify_one();
         return file;
     }
 

@@ -101,7 +101,9 @@ public:
         m_body();
         std::lock_guard<std::mutex> lock(m_group.m_mutex);
         --m_group.m_pending;
-        m_group.m_changed.notify_all();
+        // Only a waiter whose count is now reached is woken.
+        if (m_group.m_pending < m_group.m_waitingBelow)
+            m_group.m_changed.notify_all();
     }
 
 private:
@@ -133,7 +135,9 @@ void TaskGroup::run(std::function<void()> task)
 void TaskGroup::waitUntilFewer(int count)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_waitingBelow = std::max(m_waitingBelow, count);
     m_changed.wait(lock, [&] { return m_pending < count; });
+    m_waitingBelow = 0;
 }
 
 void TaskGroup::wait()

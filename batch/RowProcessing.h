@@ -70,7 +70,7 @@ public:
     int threads() const;
     /// Queues a task; it starts when a thread of the pool is free.
     void run(std::function<void()> task);
-    /// Returns once fewer than `count` tasks of the group are queued or running.
+    /// Returns once fewer than `count` tasks of the group are queued or running. One thread at a time waits.
     void waitUntilFewer(int count);
     /// Returns once every task of the group has returned.
     void wait();
@@ -81,6 +81,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_pending = 0;
+    /// The count the waiting thread waits to go below, or 0.
+    int m_waitingBelow = 0;
 };
 
 } // namespace Batch
