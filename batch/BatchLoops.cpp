@@ -324,11 +324,14 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
     // callback runs, so a cancelled run leaves nothing of the rows after that report, and result lines keep the
     // row order.
     RenderAhead ahead(count, [&](int row) { return renderFileRow(row, templateMap, source, factory); });
-    TaskGroup writes(TaskGroup::Pool::Writers);
-    const int tasksInFlight = 2 * writes.threads();
+    // The rows of the current group, read by the writers: declared before them, so that the writers are waited for
+    // before the rows go, whichever way this function ends.
+    std::vector<std::unique_ptr<FileRow>> group;
     // Rows go to the writers a few at a time: one task per row would wake a thread per row.
     std::vector<FileRow*> batch;
     qint64 batchBytes = 0;
+    TaskGroup writes(TaskGroup::Pool::Writers);
+    const int tasksInFlight = 2 * writes.threads();
     const auto sendBatch = [&] {
         if (batch.empty())
             return;
@@ -340,7 +343,6 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
         batch.clear();
         batchBytes = 0;
     };
-    std::vector<std::unique_ptr<FileRow>> group;
     QSet<QString> groupPaths;
     qint64 takenBytes = 0;
     int lines = pending.size();
