@@ -1,5 +1,6 @@
 #include "rendering/TextLayout.h"
 
+#include "rendering/FontAnswers.h"
 #include "rendering/LineBreaks.h"
 
 #include <QFontDatabase>
@@ -12,8 +13,6 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
-#include <map>
-#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -100,73 +99,24 @@ QStringList layoutLines(const QString& text, const QFontMetricsF& metrics, int l
 std::atomic<int> generation{0};
 
 /// Whether a family's style stands for bold and italic. The font database answers under a process-wide lock, which
-/// threads rendering side by side would otherwise take for every text; the answers are kept for the process.
+/// threads rendering side by side would otherwise take for every text.
 std::pair<bool, bool> boldAndItalic(const QString& family, const QString& style)
 {
-    static std::mutex mutex;
-    static std::map<std::pair<QString, QString>, std::pair<bool, bool>> known;
-    static int knownGeneration = 0;
-    const std::pair<QString, QString> key(family, style);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (knownGeneration != generation)
-        {
-            known.clear();
-            knownGeneration = generation;
-        }
-        const auto found = known.find(key);
-        if (found != known.end())
-            return found->second;
-    }
-    const QFontDatabase database;
-    const std::pair<bool, bool> answer(database.bold(family, style), database.italic(family, style));
-    std::lock_guard<std::mutex> lock(mutex);
-    known.emplace(key, answer);
-    return answer;
+    static FontAnswers<std::pair<QString, QString>, std::pair<bool, bool>> known(1024);
+    return known.get({family, style}, [&] {
+        const QFontDatabase database;
+        return std::make_pair(database.bold(family, style), database.italic(family, style));
+    });
 }
 
-/// Glyph outlines at the origin, kept for the process: texts are drawn from a few glyphs, while loading one from the
-/// font file is slow (a batch draws the same digits in every row).
-class GlyphOutlines
+/// A glyph's outline at the origin: texts are drawn from a few glyphs, while loading one from the font file is slow
+/// (a batch draws the same digits in every row).
+QPainterPath glyphOutline(const QRawFont& font, quint32 glyph)
 {
-public:
-    QPainterPath outline(const QRawFont& font, quint32 glyph)
-    {
-        Key key{font.familyName(), font.styleName(), font.pixelSize(), font.weight(), int(font.style()), glyph};
-        const int currentGeneration = generation;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_generation != currentGeneration)
-            {
-                m_outlines.clear();
-                m_generation = currentGeneration;
-            }
-            const auto found = m_outlines.find(key);
-            if (found != m_outlines.end())
-                return found->second;
-        }
-        QPainterPath path = font.pathForGlyph(glyph);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_generation != currentGeneration)
-            return path;
-        if (m_outlines.size() >= LIMIT)
-            m_outlines.clear();
-        m_outlines.emplace(std::move(key), path);
-        return path;
-    }
-
-private:
     using Key = std::tuple<QString, QString, double, int, int, quint32>;
-    static constexpr size_t LIMIT = 20000;
-    std::mutex m_mutex;
-    std::map<Key, QPainterPath> m_outlines;
-    int m_generation = 0;
-};
-
-GlyphOutlines& glyphOutlines()
-{
-    static GlyphOutlines outlines;
-    return outlines;
+    static FontAnswers<Key, QPainterPath> outlines(20000);
+    return outlines.get({font.familyName(), font.styleName(), font.pixelSize(), font.weight(), int(font.style()), glyph},
+                        [&] { return font.pathForGlyph(glyph); });
 }
 
 /// Text positions are kept in 1/64 units, as the font engine places glyphs.
@@ -204,7 +154,7 @@ void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font
         const QVector<QPointF> positions = run.positions();
         for (int i = 0; i < glyphs.size(); ++i)
         {
-            const QPainterPath outline = glyphOutlines().outline(rawFont, glyphs[i]);
+            const QPainterPath outline = glyphOutline(rawFont, glyphs[i]);
             if (!outline.isEmpty())
                 path.addPath(outline.translated(x + positions[i].x(), y + positions[i].y()));
         }

@@ -1,5 +1,6 @@
 #include "rendering/TextMeasurement.h"
 
+#include "rendering/FontAnswers.h"
 #include "rendering/TextLayout.h"
 #include "rendering/Units.h"
 
@@ -7,8 +8,6 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <mutex>
 #include <tuple>
 
 using BarcodesLib::TextMetrics;
@@ -28,54 +27,6 @@ constexpr double UNMEASURED_FACTOR = 0.75;
 TextMetrics emptyMetrics()
 {
     return {0, 0, 0, 1.0, 0};
-}
-
-TextMetrics bisectFit(const std::string& text, double width, const std::string& family, const std::string& style,
-                      bool underline);
-
-/// Fitting loads a font at a dozen sizes, while a layout asks the same question for every barcode of a kind (the
-/// digits of an EAN are fitted to a sample text, for instance): the answers are kept for the process.
-class FitCache
-{
-public:
-    TextMetrics fit(const std::string& text, double width, const std::string& family, const std::string& style,
-                    bool underline)
-    {
-        Key key{text, width, family, style, underline};
-        const int generation = Rendering::fontGeneration();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_generation != generation)
-            {
-                m_fits.clear();
-                m_generation = generation;
-            }
-            const auto found = m_fits.find(key);
-            if (found != m_fits.end())
-                return found->second;
-        }
-        const TextMetrics metrics = bisectFit(text, width, family, style, underline);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (generation != m_generation)
-            return metrics;
-        if (m_fits.size() >= LIMIT)
-            m_fits.clear();
-        m_fits.emplace(std::move(key), metrics);
-        return metrics;
-    }
-
-private:
-    using Key = std::tuple<std::string, double, std::string, std::string, bool>;
-    static constexpr size_t LIMIT = 4096;
-    std::mutex m_mutex;
-    std::map<Key, TextMetrics> m_fits;
-    int m_generation = 0;
-};
-
-FitCache& fitCache()
-{
-    static FitCache cache;
-    return cache;
 }
 
 TextMetrics bisectFit(const std::string& text, double width, const std::string& family, const std::string& style,
@@ -130,7 +81,12 @@ TextMetrics TextMeasurement::fitToWidth(const std::string& text, double width, c
 {
     if (text.empty() || !(width > 0))
         return emptyMetrics();
-    return fitCache().fit(text, width, family, style, underline);
+    // Fitting loads a font at a dozen sizes, while a layout asks the same question for every barcode of a kind (the
+    // digits of an EAN are fitted to a sample text, for instance).
+    using Key = std::tuple<std::string, double, std::string, std::string, bool>;
+    static Rendering::FontAnswers<Key, TextMetrics> fits(4096);
+    return fits.get({text, width, family, style, underline},
+                    [&] { return bisectFit(text, width, family, style, underline); });
 }
 
 TextMetrics TextMeasurement::measure(const std::string& text, const BarcodesLib::FontSpec& font)
