@@ -37,6 +37,22 @@ std::uint64_t hundredThousandths(double magnitude)
     return quotient + (remainder >= half ? 1 : 0);
 }
 
+// Below 10^4 the product magnitude * 10^5 is off the exact one by less than 2^-22, so only a product within
+// FAST_MARGIN of a half can round differently from the exact value: such products are rounded exactly.
+constexpr double FAST_LIMIT = 10000.0;
+constexpr double FAST_MARGIN = 1e-5;
+
+/// hundredThousandths for magnitudes below FAST_LIMIT, in double arithmetic where that is exact enough.
+std::uint64_t roundedHundredThousandths(double magnitude)
+{
+    const double scaled = magnitude * 100000.0;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= FAST_MARGIN)
+        return hundredThousandths(magnitude);
+    return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+}
+
 char* writeUnsigned(char* out, std::uint64_t value)
 {
     char digits[20];
@@ -75,7 +91,8 @@ char* writeFixed5(char* out, double value)
         return writeText(out, "inf");
     if (magnitude >= ROUNDING_LIMIT)
         return std::to_chars(out, out + FIXED5_MAX_LENGTH - 1, magnitude, std::chars_format::fixed, 5).ptr;
-    const std::uint64_t scaled = hundredThousandths(magnitude);
+    const std::uint64_t scaled = magnitude < FAST_LIMIT ? roundedHundredThousandths(magnitude)
+                                                        : hundredThousandths(magnitude);
     out = writeUnsigned(out, scaled / 100000);
     *out++ = '.';
     std::uint64_t decimals = scaled % 100000;
