@@ -202,6 +202,45 @@ TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
     }
 }
 
+TEST(BatchLoops, ManyRowsAlikeKeepTheRowOrder)
+{
+    // 300 rows over two progress reports, named after three files in turn: every later row is written after the
+    // earlier rows of its name, whether they share a writer task, a report or neither.
+    constexpr int ROWS = 300;
+    const QStringList names{"a", "b", "c"};
+    GridRows rows{{"data", "file"}};
+    for (int i = 0; i < ROWS; ++i)
+        rows.push_back({QStringLiteral("row %1").arg(i), names[i % 3]});
+    for (const bool overwrite : {true, false})
+    {
+        SCOPED_TRACE(overwrite ? "overwrite" : "free names");
+        QTemporaryDir dir;
+        auto grid = std::make_shared<BatchSourceGrid>();
+        grid->initFromRows(rows, true);
+        makeFileNamesFromColumn(grid, dir.filePath(".svg"), "file", false);
+        ProgressLog log;
+        exportToSeparateFiles(templateOf("qr-code"), grid, overwrite, batchFactory(), log.callback());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), overwrite ? 3 : ROWS);
+        // Overwriting, each name holds its last row; with free names "b 7.svg" holds the eighth row named b.
+        const auto expectFile = [&](const QString& file, int row) {
+            QFile written(dir.filePath(file));
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+            EXPECT_EQ(written.readAll(), svgOf(QStringLiteral("row %1").arg(row))) << file.toStdString();
+        };
+        if (overwrite)
+        {
+            for (int k = 0; k < 3; ++k)
+                expectFile(names[k] + ".svg", ROWS - 3 + k);
+        }
+        else
+        {
+            expectFile("a.svg", 0);
+            expectFile("b 7.svg", 3 * 7 + 1);
+            expectFile("c 99.svg", 3 * 99 + 2);
+        }
+    }
+}
+
 TEST(BatchLoops, RowFailuresOfTheExportStep)
 {
     QTemporaryDir dir;
