@@ -1,6 +1,5 @@
 #include "barcodeslib/ean/EAN13Impl.h"
 
-#include "barcodeslib/ModulePainter.h"
 #include "barcodeslib/ZintBridge.h"
 #include "barcodeslib/ean/EanCommon.h"
 
@@ -90,13 +89,8 @@ void EAN13Impl::draw(ICanvas* canvas, ITextMeasurement* measurement, const Point
     if (hasAddon)
     {
         addonDigits = addonTextMetrics(measurement);
-        const double addonLeft = left + (EAN13_MODULES + m_distanceToAddon) * x;
-        const double top = visible ? addonDigits.height + DIGIT_GAP : 0;
-        ModulePainter painter(canvas, x);
-        painter.paintBitRows(addon.bits, addonLeft, origin.y + top, {guardHeight - top}, adjustment);
-        if (visible)
-            drawAddonDigits(canvas, addonText, addonDigits, addonFontFamily(), addonFontStyle(), addonJustify(),
-                            {addonLeft, origin.y}, addon.width * x);
+        paintAddon(canvas, *this, addon, addonText, addonDigits, {left + (EAN13_MODULES + m_distanceToAddon) * x, origin.y},
+                   guardHeight, x, adjustment, visible);
     }
 
     if (lightMarginIndicator())

@@ -81,6 +81,18 @@ void drawAddonDigits(ICanvas* canvas, const std::string& digits, const TextMetri
         canvas->drawText(digits.substr(i, 1), {at.x + i * share, at.y}, metrics.toFontSpec(family, style, share), 1, 1);
 }
 
+void paintAddon(ICanvas* canvas, IAddon& font, const BarcodeData& bars, const std::string& digits,
+                const TextMetrics& metrics, const Point& at, double guardHeight, double x, double adjustment,
+                bool digitsVisible)
+{
+    const double top = digitsVisible ? metrics.height + DIGIT_GAP : 0;
+    ModulePainter painter(canvas, x);
+    painter.paintBitRows(bars.bits, at.x, at.y + top, {guardHeight - top}, adjustment);
+    if (digitsVisible)
+        drawAddonDigits(canvas, digits, metrics, font.addonFontFamily(), font.addonFontStyle(), font.addonJustify(),
+                        at, bars.width * x);
+}
+
 TextMetrics measureText(ITextMeasurement* measurement, const std::string& text, const FontSpec& font)
 {
     if (!measurement)

@@ -51,6 +51,13 @@ void paintModuleRanges(ICanvas* canvas, const BarcodeData& data, const ModuleRan
 void drawAddonDigits(ICanvas* canvas, const std::string& digits, const TextMetrics& metrics, const std::string& family,
                      const std::string& style, bool justify, const Point& at, double width);
 
+/// Paints an add-on whose left edge is at `at.x`, on a symbol whose top is `at.y`: its bars reach down to
+/// `guardHeight` from the top, or from below its digits when `digitsVisible`, in which case the digits (measured as
+/// `metrics`, in the add-on's font and justification) are drawn over them.
+void paintAddon(ICanvas* canvas, IAddon& font, const BarcodeData& bars, const std::string& digits,
+                const TextMetrics& metrics, const Point& at, double guardHeight, double x, double adjustment,
+                bool digitsVisible);
+
 /// Computes the check digit of `dataDigits` data digits.
 using CheckDigitFunction = std::function<char(const std::string&)>;
 

@@ -1,7 +1,6 @@
 #include "barcodeslib/ean/UPCAGenerator.h"
 
 #include "barcodeslib/Ascii.h"
-#include "barcodeslib/ModulePainter.h"
 #include "barcodeslib/ZintBridge.h"
 #include "barcodeslib/ean/EanCommon.h"
 
@@ -121,13 +120,8 @@ void UPCAGenerator::draw(ICanvas* canvas, ITextMeasurement* measurement, const P
     if (hasAddon)
     {
         addonDigits = addonTextMetrics(measurement);
-        const double addonLeft = left + (EAN13_MODULES + OUTSIDE_MODULES) * x;
-        const double top = visible ? addonDigits.height + DIGIT_GAP : 0;
-        ModulePainter painter(canvas, x);
-        painter.paintBitRows(addon.bits, addonLeft, origin.y + top, {guardHeight - top}, adjustment);
-        if (visible)
-            drawAddonDigits(canvas, addonText, addonDigits, addonFontFamily(), addonFontStyle(), addonJustify(),
-                            {addonLeft, origin.y}, addon.width * x);
+        paintAddon(canvas, *this, addon, addonText, addonDigits, {left + (EAN13_MODULES + OUTSIDE_MODULES) * x, origin.y},
+                   guardHeight, x, adjustment, visible);
     }
 
     if (lightMarginIndicator())
