@@ -166,7 +166,9 @@ void UiController::toggleBarcodeLock(QString path)
 
 QString UiController::renameBarcode(QString path, QString name)
 {
-    const QString target = m_application->barcodeStorage()->reserveName(sanitizeFileName(name));
+    // A name that is empty once cleaned would make a hidden ".json" that no tile could show by name.
+    const QString base = sanitizeFileName(name);
+    const QString target = base.isEmpty() ? QString() : m_application->barcodeStorage()->reserveName(base);
     spdlog::info("About to rename barcode '{}' to '{}', target path is decided to be '{}'", path, name, target);
     // A locked barcode keeps its name, whoever runs the program.
     if (target.isEmpty() || isLockedOrMissing(path) || !QFile::rename(path, target))

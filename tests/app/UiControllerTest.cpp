@@ -264,6 +264,7 @@ TEST_F(UiControllerTest, RenameAndDeleteUpdateTheGalleryAndShowBanners)
         {"forbidden characters become underscores", libraryPath("Delta.json"), " a/b:c ", libraryPath("a_b_c.json"),
          "Barcode 'Delta' renamed to 'a_b_c'"},
         {"a locked barcode keeps its name", libraryPath("Locked.json"), "Other", "", ""},
+        {"a name of blanks is refused", libraryPath("Gamma 1.json"), "  ", "", ""},
         {"delete", libraryPath("Gamma.json"), "", "", "Barcode 'Gamma' deleted"},
     };
     for (const Case& c : cases)
