@@ -205,13 +205,14 @@ TEST_F(NetworkRequestTest, VerifiesTheServerCertificate)
     {
         const char* name;
         QString listener;
-        bool extraCa;
+        QString extraCaFile; // "ca": the server's own authority
         QString errorPrefix; // "" when the object arrives
     };
     const Case cases[] = {
-        {"own authority added", "tls", true, ""},
-        {"own authority not added", "tls", false, "Error code: 6, "},
-        {"certificate of another authority", "other", true, "Error code: 6, "},
+        {"own authority added", "tls", "ca", ""},
+        {"own authority not added", "tls", "", "Error code: 6, "},
+        {"extra file missing", "tls", "/nonexistent/ca.pem", "Error code: 6, "},
+        {"certificate of another authority", "other", "ca", "Error code: 6, "},
     };
     server().setUpdatesReply(OBJECT_BODY);
     for (const Case& c : cases)
@@ -219,8 +220,8 @@ TEST_F(NetworkRequestTest, VerifiesTheServerCertificate)
         SCOPED_TRACE(c.name);
         server().clearLog();
         server().configureSettings(c.listener);
-        if (!c.extraCa)
-            Settings().removeValue("UpdateChecker/ExtraCaFile");
+        if (c.extraCaFile != "ca")
+            Settings().set("UpdateChecker/ExtraCaFile", c.extraCaFile);
         NetworkRequest request;
         const QVariantMap map = ask(request);
         if (c.errorPrefix.isEmpty())
