@@ -18,7 +18,7 @@ e2e_wait "the title 'Tessara' again" 20 e2e_title_is "Tessara"
 
 e2e_key Return
 e2e_wait "the editor again" 20 e2e_title_is "EAN-13 — Tessara"
-code="$(e2e_stop_with TERM)"
-[ "$code" -eq 0 ] || e2e_fail "SIGTERM ended the program with $code, not 0"
+e2e_stop_with TERM
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "SIGTERM ended the program with $E2E_EXIT, not 0"
 grep -q "\[info\] App is closing" "$(e2e_log_file)" || e2e_fail "the log does not say 'App is closing'"
 e2e_log "editor: passed"

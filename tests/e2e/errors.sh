@@ -53,6 +53,6 @@ e2e_wait "the box to close" 20 eval '! e2e_window_named "Error deleting barcode"
 [ -f "$library/Codabar.json" ] || e2e_fail "the locked barcode was deleted from the menu"
 
 e2e_focus
-code="$(e2e_quit)"
-[ "$code" -eq 0 ] || e2e_fail "Quit ended the program with $code, not 0"
+e2e_quit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "Quit ended the program with $E2E_EXIT, not 0"
 e2e_log "errors: passed"

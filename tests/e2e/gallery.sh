@@ -41,6 +41,6 @@ e2e_wait "the banner" 5 banner_shown
 e2e_wait "the banner to vanish" 5 eval '! banner_shown'
 e2e_wait "'EAN-13 1' selected" 20 selected_now "$(e2e_index_of "EAN-13 1")"
 
-code="$(e2e_quit)"
-[ "$code" -eq 0 ] || e2e_fail "Quit ended the program with $code, not 0"
+e2e_quit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "Quit ended the program with $E2E_EXIT, not 0"
 e2e_log "gallery: passed"

@@ -241,24 +241,23 @@ e2e_index_of() {
 e2e_running() { kill -0 "$TESSARA_PID" 2>/dev/null; }
 e2e_stopped() { ! e2e_running; }
 
-# e2e_stop_with SIGNAL: sends the signal and waits for the exit; prints the exit code.
+# e2e_stop_with SIGNAL: sends the signal and waits for the exit; its code lands in E2E_EXIT.
 e2e_stop_with() {
     kill -s "$1" "$TESSARA_PID"
-    e2e_wait "the program to exit after $1" "$E2E_DEADLINE" e2e_stopped
-    local code=0
-    wait "$TESSARA_PID" || code=$?
-    TESSARA_PID=""
-    echo "$code"
+    e2e_reap "the program to exit after $1"
 }
 
-# Quits through the keyboard and waits for the exit; prints the exit code.
+# Quits through the keyboard and waits for the exit; its code lands in E2E_EXIT.
 e2e_quit() {
     e2e_key ctrl+q
-    e2e_wait "the program to quit" "$E2E_DEADLINE" e2e_stopped
-    local code=0
-    wait "$TESSARA_PID" || code=$?
+    e2e_reap "the program to quit"
+}
+
+e2e_reap() {
+    e2e_wait "$1" "$E2E_DEADLINE" e2e_stopped
+    E2E_EXIT=0
+    wait "$TESSARA_PID" || E2E_EXIT=$?
     TESSARA_PID=""
-    echo "$code"
 }
 
 e2e_assert() {

@@ -23,8 +23,8 @@ e2e_snap
 [ "$(e2e_count_tiles)" -eq 36 ] || e2e_fail "the gallery shows $(e2e_count_tiles) tiles, not 36"
 e2e_assert "nothing is selected at the start" eval '! e2e_tile_selected 0'
 
-code="$(e2e_stop_with TERM)"
-[ "$code" -eq 0 ] || e2e_fail "SIGTERM ended the program with $code, not 0"
+e2e_stop_with TERM
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "SIGTERM ended the program with $E2E_EXIT, not 0"
 grep -q "\[info\] App is closing" "$(e2e_log_file)" || e2e_fail "the log does not say 'App is closing'"
 grep -q '^WindowFrame=@ByteArray(' "$(e2e_settings_file)" || e2e_fail "the window geometry was not stored"
 grep -q '^WindowState=@ByteArray(' "$(e2e_settings_file)" || e2e_fail "the window state was not stored"
@@ -32,6 +32,6 @@ grep -q '^WindowState=@ByteArray(' "$(e2e_settings_file)" || e2e_fail "the windo
 # The next start opens at the stored size.
 e2e_start
 e2e_wait "the stored size 2000x1300" 30 e2e_has_size 2000 1300
-code="$(e2e_quit)"
-[ "$code" -eq 0 ] || e2e_fail "Quit ended the program with $code, not 0"
+e2e_quit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "Quit ended the program with $E2E_EXIT, not 0"
 e2e_log "startup: passed"
