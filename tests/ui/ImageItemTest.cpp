@@ -3,6 +3,7 @@
 #include "tests/ui/QtPrinters.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,6 +84,32 @@ TEST(ImageItem, TargetRectShrinksToFitAndNeverEnlarges)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(qml::ImageItem::targetRect(c.image, c.item), c.expected);
     }
+}
+
+// On a screen of two device pixels per unit, a 400x100 image in a 200x150 item takes 200x50 units, which are
+// 400x100 device pixels: each image pixel lands on one device pixel, so a one-pixel checkerboard stays sharp.
+TEST(ImageItem, DrawsInDevicePixels)
+{
+    QImage checker(400, 100, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < checker.height(); ++y)
+    {
+        for (int x = 0; x < checker.width(); ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    qml::ImageItem item;
+    item.setSize(QSizeF(200, 150));
+    item.setImage(checker);
+
+    QImage device(400, 300, QImage::Format_ARGB32_Premultiplied);
+    device.fill(Qt::red);
+    {
+        QPainter painter(&device);
+        painter.scale(2, 2);
+        item.paint(&painter);
+    }
+    EXPECT_EQ(device.copy(0, 100, 400, 100), checker);
+    EXPECT_EQ(device.pixel(0, 99), qRgb(255, 0, 0));
+    EXPECT_EQ(device.pixel(399, 200), qRgb(255, 0, 0));
 }
 
 TEST(ImageItem, PaintsTheImageCentredAndShrunk)
