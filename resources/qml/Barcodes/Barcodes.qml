@@ -239,6 +239,7 @@ FocusScope {
         cellHeight: 190
         clip: true
         focus: true
+        activeFocusOnTab: true
         currentIndex: -1
         highlightFollowsCurrentItem: false
         boundsBehavior: Flickable.StopAtBounds
