@@ -95,3 +95,17 @@ void installCrashHandler();
 
 /// The dump file a crash of this process will write, prepared when the handler is installed; "" before.
 QString pendingCrashDumpPath();
+
+/// What the native OpenGL driver says of itself: the answers for GL_VERSION, GL_VENDOR and GL_RENDERER.
+struct GlInfo
+{
+    QString version;
+    QString vendor;
+    QString renderer;
+};
+
+/// Asks the system's native OpenGL driver, through a hidden window of its own, for its version, vendor and renderer
+/// and fills `info`; true when the strings were read. The driver it asks is the Windows one (opengl32.dll with
+/// WGL contexts), which this system lacks: on Linux the probe logs the error "GPUBlacklist: can't load native OpenGL
+/// implementation" and returns false, leaving `info` untouched.
+bool probeOpenGl(GlInfo& info);
