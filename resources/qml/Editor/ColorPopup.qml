@@ -178,6 +178,7 @@ QQC2.Popup {
                         ["Red", "r"], ["Green", "g"], ["Blue", "b"]]
 
                 SliderNumericField {
+                    objectName: "slider" + modelData[0]
                     Layout.fillWidth: true
                     title: modelData[0]
                     units: "%"
@@ -224,6 +225,7 @@ QQC2.Popup {
                 }
 
                 Button {
+                    objectName: "colorOk"
                     text: "OK"
                     Accessible.name: text
                     onClicked: popup.accept()

@@ -24,6 +24,7 @@ RowLayout {
     CustomColorWell {
         id: well
 
+        objectName: "well"
         Accessible.name: label.text
         onClicked: row.clicked()
     }

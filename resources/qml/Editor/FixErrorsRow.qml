@@ -10,7 +10,7 @@ ColumnLayout {
     property QtObject model: null
 
     spacing: 16
-    visible: fixButton.visible || errorLabel.visible
+    visible: model !== null && (model.supportsFixing || model.needsFixing)
 
     Button {
         id: fixButton

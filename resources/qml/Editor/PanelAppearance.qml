@@ -34,12 +34,16 @@ PanelFrame {
 
     Title {
         objectName: "hrtTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         visible: panel.hrt !== null
         text: "Human readable text"
     }
 
     CheckBox {
         objectName: "hrtVisible"
+        Layout.fillWidth: true
         visible: panel.hrt !== null
         text: "Show text"
         syncSource: panel.hrt
@@ -58,6 +62,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "hrtAutoSize"
+        Layout.fillWidth: true
         visible: panel.hrt !== null
         enabled: panel.textShown
         text: "Automatic font size"
@@ -83,6 +88,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "textBelow"
+        Layout.fillWidth: true
         visible: panel.has("simpleText") && panel.hrt !== null
         enabled: panel.textShown
         text: "Display text under the barcode"
@@ -115,6 +121,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "startStopCharacters"
+        Layout.fillWidth: true
         visible: panel.has("startStopCharacters")
         enabled: panel.textShown
         text: "Show start/stop characters"
@@ -127,6 +134,9 @@ PanelFrame {
 
     Title {
         objectName: "addonTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         Layout.topMargin: 16
         visible: panel.has("addon")
         text: "Addon"
@@ -134,6 +144,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "addonJustify"
+        Layout.fillWidth: true
         visible: panel.has("addon")
         text: "Justify addon"
         syncSource: panel.model ? panel.model.addon : null
@@ -143,6 +154,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "addonAutoSize"
+        Layout.fillWidth: true
         visible: panel.has("addon")
         text: "Automatic font size"
         syncSource: panel.model ? panel.model.addon : null
@@ -192,6 +204,9 @@ PanelFrame {
 
     Title {
         objectName: "encodingTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         Layout.topMargin: 16
         visible: panel.has("codeSet") || panel.has("checkDigit") || panel.has("fullAscii")
         text: "Encoding"
@@ -208,6 +223,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "checkDigit"
+        Layout.fillWidth: true
         visible: panel.has("checkDigit")
         text: "Add check digit"
         syncSource: panel.model ? panel.model.checkDigit : null
@@ -217,6 +233,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "fullAscii"
+        Layout.fillWidth: true
         visible: panel.has("fullAscii")
         text: "Full ASCII charset"
         syncSource: panel.model ? panel.model.fullAscii : null
@@ -228,12 +245,16 @@ PanelFrame {
 
     Title {
         objectName: "sizeTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         Layout.topMargin: 16
         text: "Size and proportions"
     }
 
     CheckBox {
         objectName: "automaticBarHeight"
+        Layout.fillWidth: true
         visible: panel.has("barHeight")
         text: "Automatic bar height"
         syncSource: panel.model ? panel.model.barHeight : null
@@ -301,6 +322,9 @@ PanelFrame {
 
     Title {
         objectName: "twoDTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         Layout.topMargin: 16
         visible: panel.has("generator2D")
         text: "2D properties"
@@ -308,6 +332,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "automaticSetup"
+        Layout.fillWidth: true
         visible: panel.has("generator2D")
         text: "Automatic barcode setup"
         syncSource: panel.model ? panel.model.generator2D : null
@@ -317,6 +342,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "squareSymbol"
+        Layout.fillWidth: true
         visible: panel.has("squareSymbol")
         enabled: panel.automaticSetup
         text: "Square symbol"
@@ -352,6 +378,9 @@ PanelFrame {
 
     Title {
         objectName: "emptySpaceTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         Layout.topMargin: 16
         visible: panel.has("qr")
         text: "Empty Space"
@@ -359,6 +388,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "reserveEmptySpace"
+        Layout.fillWidth: true
         visible: panel.has("qr")
         text: "Empty space in the middle"
         syncSource: panel.model ? panel.model.qr : null
@@ -368,6 +398,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "centerEmptySpace"
+        Layout.fillWidth: true
         visible: panel.has("qr")
         enabled: panel.reserving
         text: "Center empty space"
@@ -399,6 +430,7 @@ PanelFrame {
         Layout.fillWidth: true
         visible: panel.reserving
         horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         text: "READ THIS BEFORE YOU START"
         color: "#800000"
         font.bold: true
@@ -430,6 +462,9 @@ PanelFrame {
 
     Title {
         objectName: "otherTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         Layout.topMargin: 16
         visible: panel.has("lightMarginIndicator") || panel.has("borderType")
         text: "Other"
@@ -437,6 +472,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "lightMarginIndicator"
+        Layout.fillWidth: true
         visible: panel.has("lightMarginIndicator")
         text: "Light margin indicator"
         syncSource: panel.model ? panel.model.lightMarginIndicator : null
@@ -469,6 +505,9 @@ PanelFrame {
 
     Title {
         objectName: "outputTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         Layout.topMargin: 16
         text: "Output"
     }
@@ -522,6 +561,9 @@ PanelFrame {
 
     Title {
         objectName: "notesTitle"
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         Layout.topMargin: 16
         visible: panel.has("notes")
         text: "Notes"

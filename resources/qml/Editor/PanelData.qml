@@ -16,6 +16,7 @@ Item {
     }
 
     PanelData_GS1 {
+        objectName: "gs1"
         anchors.fill: parent
         visible: panel.hasGs1
         editor: panel.editor
@@ -23,12 +24,16 @@ Item {
     }
 
     PanelFrame {
+        objectName: "content"
         anchors.fill: parent
         visible: !panel.hasGs1
         editor: panel.editor
         model: panel.model
 
         Title {
+            Layout.fillWidth: true
+
+            elide: Text.ElideRight
             text: "Content"
         }
 
@@ -93,6 +98,9 @@ Item {
             }
 
             Title {
+                Layout.fillWidth: true
+
+                elide: Text.ElideRight
                 Layout.topMargin: 16
                 text: "Work"
             }
@@ -111,6 +119,9 @@ Item {
             }
 
             Title {
+                Layout.fillWidth: true
+
+                elide: Text.ElideRight
                 Layout.topMargin: 16
                 text: "Home"
             }
@@ -158,6 +169,7 @@ Item {
             }
 
             CheckBox {
+                Layout.fillWidth: true
                 text: "Hidden network"
                 syncSource: panel.model ? panel.model.wifi : null
                 syncProperty: "hidden"
@@ -204,6 +216,7 @@ Item {
             spacing: 4
 
             Label {
+                Layout.fillWidth: true
                 text: "Data"
             }
 

@@ -10,7 +10,7 @@ Item {
     property QtObject editor: null
     property QtObject model: null
     readonly property QtObject gs1: model ? model.gs1 : null
-    readonly property QtObject current: list.currentItem ? list.currentItem.record : standBy
+    readonly property QtObject current: list.currentItem && list.currentItem.record ? list.currentItem.record : standBy
     property alias list: list
 
     function removeCurrent() {
@@ -60,6 +60,8 @@ Item {
 
                     Title {
                         Layout.fillWidth: true
+
+                        elide: Text.ElideRight
                         text: "GS1 Data"
                     }
 
@@ -156,8 +158,8 @@ Item {
 
             Label {
                 Layout.fillWidth: true
-                visible: gs1Panel.current.status !== ""
-                text: "Error: %1".arg(gs1Panel.current.status)
+                visible: gs1Panel.current !== null && gs1Panel.current.status !== ""
+                text: "Error: %1".arg(gs1Panel.current ? gs1Panel.current.status : "")
                 color: "#FF0000"
                 wrapMode: Text.Wrap
             }

@@ -35,7 +35,7 @@ Flickable {
 
     implicitWidth: 250
     contentWidth: width
-    contentHeight: column.implicitHeight + 32
+    contentHeight: column.height + 32
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true

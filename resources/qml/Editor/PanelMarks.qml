@@ -24,11 +24,15 @@ PanelFrame {
     }
 
     Title {
+        Layout.fillWidth: true
+
+        elide: Text.ElideRight
         text: "Marks"
     }
 
     CheckBox {
         objectName: "border"
+        Layout.fillWidth: true
         text: "Border"
         font.bold: true
         syncSource: panel.marks
@@ -49,6 +53,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "borderFollowsCanvas"
+        Layout.fillWidth: true
         enabled: panel.marks !== null && panel.marks.border && panel.marks.canvas
         text: "Fit to canvas"
         syncSource: panel.marks
@@ -69,6 +74,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "margins"
+        Layout.fillWidth: true
         text: "Margins"
         font.bold: true
         syncSource: panel.marks
@@ -93,6 +99,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "canvas"
+        Layout.fillWidth: true
         text: "Canvas"
         font.bold: true
         syncSource: panel.marks
@@ -118,6 +125,7 @@ PanelFrame {
 
     CheckBox {
         objectName: "cropMarks"
+        Layout.fillWidth: true
         visible: panel.showCropMarksUI
         text: "Crop marks"
         font.bold: true

@@ -11,7 +11,7 @@ Item {
     property QtObject model: null
     readonly property QtObject texts: model ? model.texts : null
     readonly property bool hasCurrent: list.currentIndex >= 0 && list.currentItem !== null
-    readonly property QtObject current: hasCurrent ? list.currentItem.record : standBy
+    readonly property QtObject current: hasCurrent && list.currentItem.record ? list.currentItem.record : standBy
     property var variables: []
     property alias list: list
     property alias textField: textField
@@ -104,6 +104,8 @@ Item {
 
             Title {
                 Layout.fillWidth: true
+
+                elide: Text.ElideRight
                 text: "Custom texts"
             }
 
@@ -156,6 +158,7 @@ Item {
 
             Label {
                 objectName: "noTexts"
+                Layout.fillWidth: true
                 anchors.centerIn: parent
                 visible: list.count === 0
                 text: "No texts (yet)"
@@ -215,14 +218,14 @@ Item {
                 placeholderText: "type text here"
                 Accessible.name: "Text"
                 onTextChanged: {
-                    if (panel.hasCurrent && panel.current.text !== text)
+                    if (panel.hasCurrent && panel.current && panel.current.text !== text)
                         panel.current.text = text;
                 }
 
                 Binding {
                     target: textField
                     property: "text"
-                    value: panel.current.text
+                    value: panel.current ? panel.current.text : ""
                 }
             }
 
@@ -273,6 +276,7 @@ Item {
 
             CheckBox {
                 objectName: "underline"
+                Layout.fillWidth: true
                 enabled: panel.hasCurrent
                 text: "Underline"
                 syncSource: panel.current
@@ -329,7 +333,7 @@ Item {
             LengthField {
                 objectName: "width"
                 Layout.fillWidth: true
-                enabled: panel.hasCurrent && panel.current.lineMode === 2
+                enabled: panel.hasCurrent && panel.current !== null && panel.current.lineMode === 2
                 title: "Width"
                 mmFrom: 10
                 mmTo: 10000
