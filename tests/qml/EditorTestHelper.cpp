@@ -10,6 +10,7 @@
 
 #include <QQmlEngine>
 #include <QUndoStack>
+#include <spdlog/spdlog.h>
 
 namespace
 {
@@ -80,6 +81,8 @@ void EditorTestHelper::releaseEditors()
 
 void registerEditorTestHelper()
 {
+    // Editor pages declare native menu entries, which find no main window here and say so on every page made.
+    spdlog::set_level(spdlog::level::err);
     qRegisterMetaType<QUndoStack*>("QUndoStack *");
     qmlRegisterSingletonType<EditorTestHelper>(
         "TessaraTest", 1, 0, "EditorTest", [](QQmlEngine*, QJSEngine*) -> QObject* { return new EditorTestHelper; });

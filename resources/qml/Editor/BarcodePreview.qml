@@ -1,10 +1,12 @@
 import QtQuick 2.15
 import TessaraUI 1.0 as Tessara
 
-// The barcode's preview; pressing and moving it more than 2 px drags the barcode out as a file.
-Tessara.ImageItem {
+// The barcode's preview (an ImageItem filling this item, which adds the drag); pressing and moving it more than
+// 2 px drags the barcode out as a file.
+Item {
     id: preview
 
+    property alias image: imageItem.image
     property QtObject editor: null
     property bool armed: false
     property bool dragging: false
@@ -27,7 +29,6 @@ Tessara.ImageItem {
         }, Qt.size(Math.max(1, width * 0.75), Math.max(1, height * 0.75)));
     }
 
-    activeFocusOnTab: false
     Accessible.role: Accessible.Graphic
     Accessible.name: "Barcode preview"
     Drag.active: dragging
@@ -37,6 +38,12 @@ Tessara.ImageItem {
     Drag.onDragFinished: Qt.callLater(function () {
         preview.dragging = false;
     })
+
+    Tessara.ImageItem {
+        id: imageItem
+
+        anchors.fill: parent
+    }
 
     MouseArea {
         anchors.fill: parent

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15 as QQC2
 import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
+import QtQml 2.15
 import LumentaUI 2.0
 
 // The editor page of one barcode: toolbar, zoomable preview that can be dragged out, one of the four property
@@ -19,6 +20,7 @@ FocusScope {
     property real unit_scale: 1.0
     property int unit_precision: 2
     property int currentTab: 0
+    property bool saveFailed: false
     readonly property var panels: [dataPanel, appearancePanel, textsPanel, marksPanel]
     // Screen pixels per millimetre; the preview is shown at its true size at zoom 1.
     readonly property real pixelsPerMm: Screen.pixelDensity > 0 ? Screen.pixelDensity : 96 / 25.4
@@ -60,8 +62,23 @@ FocusScope {
         });
     }
 
+    // Saves and leaves. A barcode that cannot be written keeps the page open once, with the reason, so that its
+    // changes can still be exported; going back again leaves without them.
     function close() {
-        editor.save();
+        let failure = "";
+        try {
+            if (editor.save() === false)
+                failure = "The barcode could not be written.";
+        } catch (error) {
+            failure = error.message !== undefined ? error.message : String(error);
+        }
+        if (failure !== "" && !saveFailed) {
+            saveFailed = true;
+            Ui.showErrorMessage("Error saving barcode",
+                                "%1\n\nYour changes are kept while the editor stays open. Go back again to leave "
+                                .arg(failure) + "without them.", null);
+            return;
+        }
         unloadBarcode();
     }
 
@@ -285,12 +302,18 @@ FocusScope {
                         BarcodePreview {
                             id: preview
 
+                            objectName: "preview"
                             anchors.centerIn: parent
                             width: page.previewMm.width * page.pixelsPerMm * page.zoom
                             height: page.previewMm.height * page.pixelsPerMm * page.zoom
                             editor: page.editor
-                            image: page.editor ? page.editor.preview : undefined
                             opacity: 0
+
+                            Binding on image {
+                                when: page.editor !== null
+                                restoreMode: Binding.RestoreNone
+                                value: page.editor ? page.editor.preview : null
+                            }
                         }
 
                         Text {
@@ -337,6 +360,7 @@ FocusScope {
                     Label {
                         id: lockedText
 
+                        objectName: "locked"
                         anchors.centerIn: parent
                         horizontalAlignment: Text.AlignHCenter
                         text: "This barcode is locked and once you close the editor\nall the changes will be reverted."
@@ -357,6 +381,7 @@ FocusScope {
                     Label {
                         id: statusText
 
+                        objectName: "status"
                         anchors.centerIn: parent
                         text: "%1 x %2 %3, %4%".arg(page.round(page.previewMm.width * page.unit_scale, page.unit_precision))
                                                .arg(page.round(page.previewMm.height * page.unit_scale, page.unit_precision))
@@ -404,6 +429,7 @@ FocusScope {
                 PanelData {
                     id: dataPanel
 
+                    objectName: "dataPanel"
                     anchors.fill: parent
                     editor: page.editor
                     model: page.model
@@ -412,6 +438,7 @@ FocusScope {
                 PanelAppearance {
                     id: appearancePanel
 
+                    objectName: "appearancePanel"
                     anchors.fill: parent
                     visible: false
                     editor: page.editor
@@ -421,6 +448,7 @@ FocusScope {
                 PanelTexts {
                     id: textsPanel
 
+                    objectName: "textsPanel"
                     anchors.fill: parent
                     visible: false
                     editor: page.editor
@@ -430,6 +458,7 @@ FocusScope {
                 PanelMarks {
                     id: marksPanel
 
+                    objectName: "marksPanel"
                     anchors.fill: parent
                     visible: false
                     editor: page.editor
