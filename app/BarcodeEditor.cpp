@@ -1,6 +1,7 @@
 #include "app/BarcodeEditor.h"
 
 #include "app/Application.h"
+#include "app/UiController.h"
 #include "batch/BatchParameters.h"
 #include "batch/ExportNameScript.h"
 #include "common/Exception.h"
@@ -90,6 +91,8 @@ BarcodeEditor::BarcodeEditor(GeneratorsFactoryPtr factory, UiController* control
 {
     m_renderPool.setMaxThreadCount(1);
     connect(this, &BarcodeEditor::previewRendered, this, &BarcodeEditor::onPreviewRendered, Qt::QueuedConnection);
+    if (m_controller)
+        connect(this, &BarcodeEditor::bannerRequested, m_controller, &UiController::showBanner);
 }
 
 BarcodeEditor::~BarcodeEditor()

@@ -95,7 +95,7 @@ Item {
             { "name": "Clone", "action": clone },
             { "name": locked ? "Unlock" : "Lock", "action": toggleLock },
             { "type": "separator" },
-            { "name": "Delete", "shortcut": StandardKey.Delete, "action": remove },
+            { "name": "Delete", "shortcut": "Del", "action": remove },
             { "type": "separator" },
             { "name": "Reveal in File Manager", "action": function () { api.revealPath(tile.path); } }
         ]);
