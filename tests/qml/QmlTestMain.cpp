@@ -1,5 +1,6 @@
 // The Qt Quick Test runner of the QML tests (tst_*.qml in this folder): the program's QML types and modules, in a
 // QApplication so that the `Ui` singleton's dialogs and menus can be shown.
+#include "BatchTestHelper.h"
 #include "EditorTestHelper.h"
 #include "ui/UiTypes.h"
 
@@ -19,6 +20,7 @@ public slots:
     {
         qml::registerUiTypes();
         registerEditorTestHelper();
+        registerBatchTestHelper();
         engine->addImportPath(QStringLiteral("qrc:/qml"));
     }
 };
