@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Application.h"
+#include "app/BarcodeEditor.h"
 #include "app/Links.h"
 #include "app/UiController.h"
 #include "common/Settings.h"
@@ -80,8 +81,10 @@ QString MainWindow::titleFor(const QString& name, const QString& type)
 
 void MainWindow::updateTitle()
 {
-    setWindowTitle(titleFor(QString(), QString()));
-    setWindowModified(false);
+    const BarcodeEditor* editor = m_controller->barcodeEditor();
+    // The title first: Qt wants the "[*]" placeholder in place before a window is marked modified.
+    setWindowTitle(editor ? titleFor(editor->name(), editor->symbologyName()) : titleFor(QString(), QString()));
+    setWindowModified(editor && editor->isModified());
 }
 
 void MainWindow::onEnableMenu(bool enable)

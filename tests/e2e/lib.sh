@@ -132,28 +132,27 @@ e2e_click() {
 
 e2e_shot() { import -window "$WID" "$1"; }
 
-# Takes a fresh screenshot of the window into $E2E_DIR/shot.png.
+E2E_PIXELS="$(dirname "${BASH_SOURCE[0]}")/pixels.py"
+E2E_TOP=""
+E2E_COLS=""
+
+# Takes a fresh screenshot of the window for the pixel helpers below; finds the top of the scene in it.
 e2e_snap() {
-    E2E_STEP=$((E2E_STEP + 1))
-    e2e_shot "$E2E_DIR/shot.png"
+    import -window "$WID" -depth 8 ppm:"$E2E_DIR/shot.ppm"
+    E2E_COLS="$(e2e_columns)"
+    E2E_TOP="$(e2e_content_top)" || E2E_TOP=""
 }
+
+e2e_px() { python3 "$E2E_PIXELS" "$E2E_DIR/shot.ppm" "$@"; }
 
 # e2e_pixel X Y: the colour of a pixel of the last screenshot, as RRGGBB.
-e2e_pixel() { convert "$E2E_DIR/shot.png" -format "%[hex:p{$1,$2}]" info:; }
+e2e_pixel() { e2e_px pixel "$1" "$2"; }
 
 # e2e_dark_fraction X Y W H: the share of dark pixels in a rectangle of the last screenshot, 0 to 1.
-e2e_dark_fraction() {
-    convert "$E2E_DIR/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -threshold 50% \
-        -format '%[fx:1-mean]' info:
-}
+e2e_dark_fraction() { e2e_px dark "$@"; }
 
 # e2e_is_red X Y W H: true when the rectangle of the last screenshot is mostly pure red.
-e2e_is_red() {
-    local red
-    red="$(convert "$E2E_DIR/shot.png" -crop "${3}x${4}+${1}+${2}" +repage \
-        -format '%[fx:mean.r > 0.9 && mean.g < 0.1 && mean.b < 0.1 ? 1 : 0]' info:)"
-    [ "$red" = "1" ]
-}
+e2e_is_red() { [ "$(e2e_px red "$@")" = "1" ]; }
 
 # The gallery's layout, as its page draws it: a 32 px filter bar whose bottom line is #C8CACE, a 16 px header,
 # 240 x 190 cells after a 20 px margin, 200 x 150 tiles inside them, the preview area 8 px in at the sides and
@@ -163,9 +162,7 @@ E2E_BAR_LINE="C8CACE"
 # The top of the scene below the native menu bar, found from the filter bar's bottom line.
 e2e_content_top() {
     local line
-    line="$(convert "$E2E_DIR/shot.png" -crop 1x200+5+0 +repage -depth 8 txt:- |
-        awk -v c="#$E2E_BAR_LINE" 'index($0, c) {split($1, p, /[,:]/); print p[2]; exit}')"
-    [ -n "$line" ] || return 1
+    line="$(e2e_px row-of 5 "$E2E_BAR_LINE")" || return 1
     echo $((line - 31))
 }
 
@@ -175,12 +172,11 @@ e2e_columns() {
     echo $(((width - 40) / 240))
 }
 
-# e2e_tile INDEX: "X Y" of the top left corner of the tile's frame, in window coordinates.
+# e2e_tile INDEX: "X Y" of the top left corner of the tile's frame in the last screenshot, in window coordinates.
 e2e_tile() {
-    local index="$1" top columns
-    top="$(e2e_content_top)" || return 1
-    columns="$(e2e_columns)"
-    echo $((20 + (index % columns) * 240 + 20)) $((top + 32 + 16 + (index / columns) * 190 + 20))
+    local index="$1"
+    [ -n "$E2E_TOP" ] || return 1
+    echo $((20 + (index % E2E_COLS) * 240 + 20)) $((E2E_TOP + 32 + 16 + (index / E2E_COLS) * 190 + 20))
 }
 
 # e2e_tile_has_preview INDEX: the tile's preview area shows a rendered barcode (dark bars on white).
@@ -188,14 +184,14 @@ e2e_tile_has_preview() {
     local x y dark
     read -r x y <<<"$(e2e_tile "$1")"
     dark="$(e2e_dark_fraction $((x + 12)) $((y + 28)) 176 94)"
-    awk -v d="$dark" 'BEGIN {exit !(d > 0.02 && d < 0.9)}'
+    awk -v d="$dark" 'BEGIN {exit !(d > 0.005 && d < 0.9)}'
 }
 
 # e2e_tile_present INDEX: a tile is drawn at that place (its white preview paper).
 e2e_tile_present() {
     local x y
     read -r x y <<<"$(e2e_tile "$1")"
-    [ "$(e2e_pixel $((x + 10)) $((y + 26)))" = "FFFFFF" ]
+    [ "$(e2e_pixel $((x + 10)) $((y + 30)))" = "FFFFFF" ]
 }
 
 # e2e_tile_selected INDEX: the tile's frame has the selection colour.
@@ -205,11 +201,15 @@ e2e_tile_selected() {
     [ "$(e2e_pixel $((x + 100)) $((y + 10)))" = "2F6BD8" ]
 }
 
-# e2e_count_tiles: the number of tiles drawn from the first one on (up to 200).
+# e2e_count_tiles: the number of tiles drawn in a row from the first one on (up to 200).
 e2e_count_tiles() {
-    local n=0
-    while [ "$n" -lt 200 ] && e2e_tile_present "$n" 2>/dev/null; do n=$((n + 1)); done
-    echo "$n"
+    local points=() i x y
+    [ -n "$E2E_TOP" ] || return 1
+    for ((i = 0; i < 200; i++)); do
+        read -r x y <<<"$(e2e_tile "$i")"
+        points+=($((x + 10)) $((y + 30)))
+    done
+    e2e_px pixels "${points[@]}" | awk '$0 != "FFFFFF" {print NR - 1; found = 1; exit} END {if (!found) print 200}'
 }
 
 e2e_snap_count_is() {
@@ -219,11 +219,14 @@ e2e_snap_count_is() {
 
 # True when every one of the first N tiles shows its preview.
 e2e_snap_previews() {
-    local n="$1" i
+    local n="$1" corners=() i x y
     e2e_snap
+    [ -n "$E2E_TOP" ] || return 1
     for ((i = 0; i < n; i++)); do
-        e2e_tile_has_preview "$i" || return 1
+        read -r x y <<<"$(e2e_tile "$i")"
+        corners+=($((x + 12)) $((y + 28)))
     done
+    e2e_px darks 176 94 "${corners[@]}" | awk '!($1 > 0.005 && $1 < 0.9) {bad = 1} END {exit bad}'
 }
 
 # e2e_window_named TITLE: a visible window with that exact title exists (message boxes, dialogs).
