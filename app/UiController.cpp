@@ -2,10 +2,12 @@
 
 #include "app/AboutPresenter.h"
 #include "app/Application.h"
+#include "app/BarcodeEditor.h"
 #include "app/BarcodeStorage.h"
 #include "app/BarcodesFilteringModel.h"
 #include "app/BarcodesModel.h"
 #include "barcodeslib/GeneratorsFactory.h"
+#include "batch/BatchProcessor.h"
 #include "batch/BatchSourceGrid.h"
 #include "common/ColorConverter.h"
 #include "common/Exception.h"
@@ -17,6 +19,7 @@
 #include "model/SavedBarcode.h"
 #include "reading/Importer.h"
 #include "rendering/Export.h"
+#include "ui/UiTypes.h"
 #include "updates/UpdateChecker.h"
 #include "updates/UpdateCheckerBridge.h"
 #include "updates/UpdateCheckerPresenter.h"
@@ -86,12 +89,16 @@ void UiController::registerTypes()
     qRegisterMetaType<AboutPresenter*>("AboutPresenter *");
     qRegisterMetaType<Settings*>("Settings *");
     qRegisterMetaType<UpdateCheckerPresenter*>("UpdateCheckerPresenter *");
+    qRegisterMetaType<BarcodeEditor*>("BarcodeEditor *");
+    qRegisterMetaType<BatchProcessor*>("BatchProcessor *");
     qRegisterMetaType<Importer*>("Importer *");
     qRegisterMetaType<QUndoStack*>("QUndoStack *");
     qRegisterMetaType<ColorConverter*>("ColorConverter *");
     qRegisterMetaType<Batch::BatchSourceGrid*>("Batch::BatchSourceGrid *");
-    // REGISTRATION GAP: "BarcodeEditor *", "BatchProcessor *" and the TessaraUI types follow with the editor and
-    // UI libraries.
+    // The gallery list is a property value too: unregistered, QML would read `api.barcodes` as undefined.
+    qRegisterMetaType<BarcodesFilteringModel*>("BarcodesFilteringModel *");
+    // "TessaraUI" 1.0: ImageItem and MenuItem, the only types QML creates; with them the UI library's own parts.
+    qml::registerUiTypes();
 }
 
 void UiController::throwJsError(QObject* object, const std::exception& error)
@@ -160,7 +167,9 @@ void UiController::toggleBarcodeLock(QString path)
 
 QString UiController::renameBarcode(QString path, QString name)
 {
-    const QString target = m_application->barcodeStorage()->reserveName(sanitizeFileName(name));
+    // A name that is empty once cleaned would make a hidden ".json" that no tile could show by name.
+    const QString base = sanitizeFileName(name);
+    const QString target = base.isEmpty() ? QString() : m_application->barcodeStorage()->reserveName(base);
     spdlog::info("About to rename barcode '{}' to '{}', target path is decided to be '{}'", path, name, target);
     // A locked barcode keeps its name, whoever runs the program.
     if (target.isEmpty() || isLockedOrMissing(path) || !QFile::rename(path, target))
@@ -222,9 +231,19 @@ void UiController::revealPath(QString path)
 
 BarcodeEditor* UiController::makeBarcodeEditor(QString path)
 {
-    // EDITOR GAP: the editor is created and loaded here once BarcodeEditor is merged.
-    spdlog::error("Error loading barcode '{}': {}", path, "the editor is not available");
-    return nullptr;
+    std::unique_ptr<BarcodeEditor> editor;
+    try
+    {
+        editor = std::make_unique<BarcodeEditor>(m_application, this, path);
+        editor->load();
+    }
+    catch (const std::exception& e)
+    {
+        spdlog::error("Error loading barcode '{}': {}", path, e.what());
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(editor.get(), QQmlEngine::JavaScriptOwnership);
+    return editor.release();
 }
 
 Importer* UiController::createImporter()
@@ -236,15 +255,18 @@ Importer* UiController::createImporter()
 
 BarcodeEditor* UiController::barcodeEditor() const
 {
-    // EDITOR GAP: the weakly held editor once BarcodeEditor is merged.
-    return nullptr;
+    return m_barcodeEditor.data();
 }
 
 void UiController::setBarcodeEditor(BarcodeEditor* editor)
 {
-    // EDITOR GAP: holds the editor weakly and relays its modified() once BarcodeEditor is merged.
-    if (!editor)
+    if (m_barcodeEditor.data() == editor)
         return;
+    if (m_barcodeEditor)
+        disconnect(m_barcodeEditor.data(), &BarcodeEditor::modified, this, &UiController::updateTitle);
+    m_barcodeEditor = editor;
+    if (editor)
+        connect(editor, &BarcodeEditor::modified, this, &UiController::updateTitle);
     emit barcodeEditorChanged();
     emit updateTitle();
 }

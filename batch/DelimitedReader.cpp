@@ -4,7 +4,9 @@
 #include "rendering/LineBreaks.h"
 
 #include <QStringView>
+#include <QTextCodec>
 #include <algorithm>
+#include <iterator>
 
 namespace Batch
 {
@@ -58,21 +60,74 @@ SplitPiece makePiece(QStringView piece, QChar quote, bool trim)
     return {false, stripped.toString()};
 }
 
-QString decodeUtf8(const QByteArray& bytes)
+// Byte-order marks that select the encoding of a file; without one the text is UTF-8. UTF-32LE comes before UTF-16LE,
+// whose mark begins its own (Unicode 15, section 23.8, table 23-4).
+struct ByteOrderMark
 {
-    QString text = QString::fromUtf8(bytes);
-    // Spreadsheet programs start "CSV UTF-8" files with a byte-order mark; it is no part of the first cell.
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QByteArray bytes;
+    const char* codec;
+};
+const ByteOrderMark BYTE_ORDER_MARKS[] = {
+    {QByteArray("\xFF\xFE\x00\x00", 4), "UTF-32LE"}, {QByteArray("\x00\x00\xFE\xFF", 4), "UTF-32BE"},
+    {QByteArray("\xEF\xBB\xBF", 3), "UTF-8"},        {QByteArray("\xFF\xFE", 2), "UTF-16LE"},
+    {QByteArray("\xFE\xFF", 2), "UTF-16BE"},
+};
+
+// The replacement character (U+FFFD) stands in for a NUL, which would end the text in many a later step.
+constexpr QChar REPLACEMENT_CHARACTER(0xFFFD);
+
+QString decodeText(const QByteArray& bytes)
+{
+    QString text;
+    const ByteOrderMark* mark = std::find_if(std::begin(BYTE_ORDER_MARKS), std::end(BYTE_ORDER_MARKS),
+                                             [&](const ByteOrderMark& m) { return bytes.startsWith(m.bytes); });
+    if (mark == std::end(BYTE_ORDER_MARKS) || mark->bytes.size() == 3)
+    {
+        // Spreadsheet programs start "CSV UTF-8" files with a byte-order mark; it is no part of the first cell. The
+        // size is passed, as QString::fromUtf8(QByteArray) stops at the first NUL.
+        const int skip = mark == std::end(BYTE_ORDER_MARKS) ? 0 : mark->bytes.size();
+        text = QString::fromUtf8(bytes.constData() + skip, bytes.size() - skip);
+    }
+    else
+    {
+        QTextCodec* codec = QTextCodec::codecForName(mark->codec);
+        text = codec->toUnicode(bytes.constData() + mark->bytes.size(), bytes.size() - mark->bytes.size());
+    }
+    text.replace(QChar(0), REPLACEMENT_CHARACTER);
     return text;
+}
+
+// Calls onLine with every line of text: a line ends at CR LF, LF or CR outside quotes (files from spreadsheet
+// programs use all three, and a CR LF file may hold a lone CR); line breaks inside quotes belong to the cell.
+template <typename OnLine> void walkLines(QStringView text, QChar quote, OnLine onLine)
+{
+    bool inside = false;
+    int start = 0;
+    const int size = text.size();
+    for (int i = 0; i < size; ++i)
+    {
+        const QChar c = text[i];
+        if (c == quote)
+        {
+            inside = !inside;
+            continue;
+        }
+        if (inside || (c != QLatin1Char('\n') && c != QLatin1Char('\r')))
+            continue;
+        onLine(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        onLine(text.mid(start));
 }
 
 // The rows of text before tidying.
 GridRows parseRows(const QString& text, const QString& separator)
 {
     GridRows rows;
-    const QString lineFeed = QStringLiteral("\n");
-    walkQuoted(QStringView(text), QStringView(lineFeed), QUOTE, [&](QStringView line) {
+    walkLines(QStringView(text), QUOTE, [&](QStringView line) {
         QStringList row;
         walkQuoted(line, QStringView(separator), QUOTE, [&](QStringView piece) {
             SplitPiece cell = makePiece(piece, QUOTE, true);
@@ -168,12 +223,12 @@ GridRows tidyRows(GridRows rows)
 
 GridRows parseDelimited(const QByteArray& bytes, const QString& separator)
 {
-    return tidyRows(parseRows(decodeUtf8(bytes), separator));
+    return tidyRows(parseRows(decodeText(bytes), separator));
 }
 
 GridRows readDelimited(const QByteArray& bytes)
 {
-    const QString text = decodeUtf8(bytes);
+    const QString text = decodeText(bytes);
     GridRows best;
     int bestCells = -1;
     for (const QString& separator : SEPARATORS)

@@ -24,15 +24,16 @@ struct SplitPiece
     bool operator==(const SplitPiece& other) const { return quoted == other.quoted && text == other.text; }
 };
 
-/// UTF-8 text read with the separator found among comma, semicolon, tab and colon: the one that splits the first row
-/// into most cells (the earlier on a tie). The colon is a candidate only when none of the other three splits the
-/// first row and that row has a colon outside a URL, a path or a time of day. Empty table when nothing is found.
-/// Throws Exception only for a table above MAX_GRID_CELLS.
+/// Text (decoded as parseDelimited does) read with the separator found among comma, semicolon, tab and colon: the one
+/// that splits the first row into most cells (the earlier on a tie). The colon is a candidate only when none of the
+/// other three splits the first row and that row has a colon outside a URL, a path or a time of day. Empty table when
+/// nothing is found. Throws Exception only for a table above MAX_GRID_CELLS.
 GridRows readDelimited(const QByteArray& bytes);
 
-/// UTF-8 text (a leading byte-order mark is skipped) split into lines at LF outside quotes and into cells at the
-/// separator outside quotes; a quoted cell loses its quotes and its doubled quotes become single ones; every cell's
-/// line breaks become LF; the rows are tidied (tidyRows).
+/// Text split into lines at CR LF, LF or CR outside quotes and into cells at the separator outside quotes; a quoted
+/// cell loses its quotes and its doubled quotes become single ones; every cell's line breaks become LF; the rows are
+/// tidied (tidyRows). The text is UTF-8 unless it starts with the byte-order mark of UTF-16 or UTF-32 (either byte
+/// order); the mark itself is skipped, also UTF-8's. A NUL becomes the replacement character U+FFFD.
 GridRows parseDelimited(const QByteArray& bytes, const QString& separator = QStringLiteral(","));
 
 /// Splits at every separator outside quote characters. A trailing separator gives a last empty piece; an empty text

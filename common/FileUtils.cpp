@@ -3,17 +3,18 @@
 #include "common/Exception.h"
 #include "platform/Platform.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -62,6 +63,65 @@ QString firstStandardLocation(QStandardPaths::StandardLocation location)
     return locations.isEmpty() ? QString() : locations.constFirst();
 }
 
+// Our temporary files: ".<target name>.tessara-XXXXXX" next to the target, hidden, and named so that a later run can
+// tell them from anyone else's. The six letters are QTemporaryFile's.
+const QString TEMPORARY_TAG = QStringLiteral(".tessara-");
+constexpr int TEMPORARY_RANDOM_LENGTH = 6;
+
+QString temporaryTemplate(const QFileInfo& target)
+{
+    // "." + name + tag + six letters must fit NAME_MAX: a long target name is cut at a character boundary.
+    const int room = MAX_FILE_NAME_BYTES - 1 - TEMPORARY_TAG.size() - TEMPORARY_RANDOM_LENGTH;
+    return target.absolutePath() + QStringLiteral("/.") + truncateUtf8(target.fileName(), room) + TEMPORARY_TAG +
+           QString(TEMPORARY_RANDOM_LENGTH, QLatin1Char('X'));
+}
+
+[[noreturn]] void throwWriteError(const QString& path, const QString& error)
+{
+    throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, error));
+}
+
+// Writes everything and pushes it to the system; every step is checked, as a full disk shows only in one of them.
+void writeAll(QFileDevice& file, const QString& path, const QByteArray& data)
+{
+    if (file.write(data) != data.size() || !file.flush())
+        throwWriteError(path, file.errorString());
+}
+
+void closeChecked(QFileDevice& file, const QString& path)
+{
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throwWriteError(path, file.errorString());
+}
+
+// Replaces `path` with a complete temporary file next to it (rename is atomic within a folder), so that no reader
+// ever sees a partial file and a failure leaves the old content. The temporary file is removed on every failure.
+void replaceThroughTemporary(const QString& path, const QFileInfo& target, const QByteArray& data, bool sync)
+{
+    QTemporaryFile file(temporaryTemplate(target));
+    if (!file.open())
+        throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
+    writeAll(file, path, data);
+    if (sync)
+    {
+        if (const int error = syncFileToDisk(file.handle()))
+            throwWriteError(path, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    // A replacement keeps the old file's permissions; a new file is readable by all, writable by its owner.
+    if (target.exists())
+        file.setPermissions(target.permissions());
+    else
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    closeChecked(file, path);
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error)
+        throwWriteError(path, QString::fromLocal8Bit(error.message().c_str()));
+    file.setAutoRemove(false);
+}
+
 } // namespace
 
 QByteArray readFile(const QString& path)
@@ -82,35 +142,38 @@ void writeFile(const QString& path, const QByteArray& data)
             throw Exception(QStringLiteral("Can't create directory '%1'").arg(folder.absolutePath()));
     }
 
-    // A save file writes a temporary file next to the target and renames it; network shares may not allow that,
-    // so they are written in place.
+    // A network share may not allow the rename of a temporary file, so it is written in place.
     const bool networkShare = QDir::toNativeSeparators(folder.canonicalPath()).startsWith(QLatin1String("\\\\"));
-    std::unique_ptr<QFileDevice> file;
     if (networkShare)
-        file = std::make_unique<QFile>(path);
-    else
-        file = std::make_unique<QSaveFile>(path);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
+        writeAll(file, path, data);
+        return closeChecked(file, path);
+    }
 
-    if (!file->open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file->errorString()));
-    if (file->write(data) != data.size())
-    {
-        const QString error = file->errorString();
-        if (auto* saveFile = qobject_cast<QSaveFile*>(file.get()))
-            saveFile->cancelWriting();
-        throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, error));
-    }
-    if (auto* saveFile = qobject_cast<QSaveFile*>(file.get()))
-    {
-        if (!saveFile->commit())
-            throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, saveFile->errorString()));
-        return;
-    }
-    file->close();
+    // A link is written through, so that it stays a link to the new content.
+    QFileInfo target(path);
+    if (target.isSymLink())
+        target = QFileInfo(target.symLinkTarget());
+    if (target.isDir())
+        throw Exception(QStringLiteral("Can't open file '%1' for writing: Is a directory").arg(path));
+    if (target.exists() && !target.isWritable())
+        throw Exception(QStringLiteral("Can't open file '%1' for writing: Existing file %2 is not writable")
+                            .arg(path, target.absoluteFilePath()));
+    replaceThroughTemporary(path, target, data, true);
 }
 
 namespace
 {
+
+/// stem + ending, the stem cut at a character boundary where the whole would not fit NAME_MAX: a numbered name
+/// of a long base name must still be a name the system accepts.
+QString fittingName(const QString& stem, const QString& ending)
+{
+    return truncateUtf8(stem, std::max(0, MAX_FILE_NAME_BYTES - int(ending.toUtf8().size()))) + ending;
+}
 
 /// The first candidate name of reserveFreeName that `take` accepts (take makes it ours or sees it free).
 template <typename Take>
@@ -120,7 +183,8 @@ QString firstFreeName(const QString& directory, const QString& baseName, const Q
     if (!dir.exists())
         throw std::runtime_error("Output directory does not exist");
 
-    const QString first = QDir::toNativeSeparators(dir.absoluteFilePath(QStringLiteral("%1.%2").arg(baseName, extension)));
+    const QString first =
+        QDir::toNativeSeparators(dir.absoluteFilePath(fittingName(baseName, QStringLiteral(".%1").arg(extension))));
     if (take(first))
         return first;
 
@@ -140,8 +204,8 @@ QString firstFreeName(const QString& directory, const QString& baseName, const Q
 
     for (; counter < LIMIT; ++counter)
     {
-        const QString candidate =
-            QDir::toNativeSeparators(dir.filePath(QStringLiteral("%1 %2.%3").arg(stem).arg(counter).arg(extension)));
+        const QString candidate = QDir::toNativeSeparators(
+            dir.filePath(fittingName(stem, QStringLiteral(" %1.%2").arg(counter).arg(extension))));
         if (take(candidate))
             return candidate;
     }
@@ -172,20 +236,6 @@ bool createNewFile(const QString& path)
     throw Exception(QStringLiteral("Unable to reserve the file name '%1'").arg(path));
 }
 
-namespace
-{
-
-void writeAndClose(QFile& file, const QString& path, const QByteArray& data)
-{
-    if (file.write(data) != data.size() || !file.flush())
-        throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
-}
-
-} // namespace
-
 bool writeNewFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
@@ -197,11 +247,14 @@ bool writeNewFile(const QString& path, const QByteArray& data)
     }
     try
     {
-        writeAndClose(file, path, data);
+        writeAll(file, path, data);
+        closeChecked(file, path);
     }
     catch (...)
     {
-        file.remove();
+        // QFile::remove would give up when closing fails again on the unwritten buffer: close, then remove by name.
+        file.close();
+        QFile::remove(path);
         throw;
     }
     return true;
@@ -209,32 +262,42 @@ bool writeNewFile(const QString& path, const QByteArray& data)
 
 void writeOutputFile(const QString& path, const QByteArray& data, bool created)
 {
-    if (created)
-    {
-        QFile file(path);
-        // The file is ours and empty: no truncation, so a file swapped in meanwhile is never cut short.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append))
-            throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
-        return writeAndClose(file, path, data);
-    }
-    const QFileInfo target(path);
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
+    if (!created)
+        return replaceThroughTemporary(path, QFileInfo(path), data, false);
+    QFile file(path);
+    // The file is ours and empty: no truncation, so a file swapped in meanwhile is never cut short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append))
         throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
-    if (file.write(data) != data.size() || !file.flush())
-        throw Exception(QStringLiteral("Can't write data to '%1': %2").arg(path, file.errorString()));
-    if (target.exists())
-        file.setPermissions(target.permissions());
-    else
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
-                            error);
-    if (error)
-        throw Exception(
-            QStringLiteral("Can't write data to '%1': %2").arg(path, QString::fromLocal8Bit(error.message().c_str())));
-    file.setAutoRemove(false);
+    writeAll(file, path, data);
+    closeChecked(file, path);
+}
+
+bool isTemporaryFileName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+%1[A-Za-z0-9]{%2}$")
+                                                .arg(QRegularExpression::escape(TEMPORARY_TAG))
+                                                .arg(TEMPORARY_RANDOM_LENGTH));
+    return pattern.match(name).hasMatch();
+}
+
+int removeStaleTemporaryFiles(const QString& directory)
+{
+    const QDir dir(directory);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int removed = 0;
+    // Links are never followed nor removed: only regular files of our naming, untouched for long.
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral(".*") + TEMPORARY_TAG + QStringLiteral("*")},
+                                                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries)
+    {
+        if (!isTemporaryFileName(entry.fileName()) || entry.isSymLink())
+            continue;
+        if (entry.lastModified().toUTC().secsTo(now) <= STALE_TEMPORARY_FILE_SECONDS)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString sanitizeFileName(QString name, const QString& extension)

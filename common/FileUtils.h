@@ -11,9 +11,11 @@
 /// The whole content of the file. Throws Exception "Can't open file '%1' for reading: %2".
 QByteArray readFile(const QString& path);
 
-/// Replaces the file's content with data, creating missing folders. Local files are replaced atomically (QSaveFile):
-/// on any failure the old content stays. A target on a network share (a folder whose native path starts with two
-/// backslashes) is written in place. Throws Exception on failure.
+/// Replaces the file's content with data, creating missing folders. Local files are replaced atomically: the data
+/// goes to a temporary file next to the target (a name that always fits NAME_MAX), which is written, flushed,
+/// synced to the disk and closed, each step checked, and then renamed over the target; on any failure the
+/// temporary file is removed and the old content stays. A link is written through. A target on a network share (a
+/// folder whose native path starts with two backslashes) is written in place. Throws Exception on failure.
 void writeFile(const QString& path, const QByteArray& data);
 
 /// A path in the directory, in native separators, at which nothing exists yet: "base.ext", else "stem N.ext" with a
@@ -37,14 +39,28 @@ bool createNewFile(const QString& path);
 bool writeNewFile(const QString& path, const QByteArray& data);
 
 /// Writes a file for one of many outputs, such as a batch, leaving it to the system when it reaches the disk (no
-/// sync for each file, which would take longer than making it). `created`: the file was just created empty by this process (createNewFile, claimFreeName) and is
-/// filled in place; otherwise the content of `path` is replaced atomically through a temporary file next to it,
-/// which keeps the old file's permissions, so a failure leaves the old content. Throws Exception "Can't open file
+/// sync for each file, which would take longer than making it). `created`: the file was just created empty by this
+/// process (createNewFile, claimFreeName) and is filled in place; otherwise the content of `path` is replaced
+/// atomically through a temporary file next to it, which keeps the old file's permissions, so a failure leaves the old
+/// content and no temporary file. Throws Exception "Can't open file
 /// '%1' for writing: %2" or "Can't write data to '%1': %2".
 void writeOutputFile(const QString& path, const QByteArray& data, bool created);
 
 /// The longest file name, in UTF-8 bytes, that sanitizeFileName leaves (NAME_MAX of Linux file systems).
 constexpr int MAX_FILE_NAME_BYTES = 255;
+
+/// How long a temporary file of ours must have been left untouched before a later run takes it for the remains of a
+/// run that was killed: one hour. A younger one may be another process at work.
+constexpr qint64 STALE_TEMPORARY_FILE_SECONDS = 60 * 60;
+
+/// True for the names of the temporary files that writeFile and writeOutputFile write next to their targets
+/// (".<name>.tessara-" and six letters or digits).
+bool isTemporaryFileName(const QString& name);
+
+/// Removes the temporary files of ours (isTemporaryFileName) in `directory` that were last modified more than
+/// STALE_TEMPORARY_FILE_SECONDS ago: what a killed run left behind. Regular files only, never a link; fresh ones
+/// are left alone. Returns the number removed; never throws.
+int removeStaleTemporaryFiles(const QString& directory);
 
 /// A text made safe as a file name: / \ < > : " | ? * ; and control characters (U+0000 to U+001F, U+007F) become
 /// "_" and outer white space (tabs and line breaks too) is removed. The result is cut at a character boundary so that

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -42,4 +43,14 @@ int setFileReadOnlyFlag(const QString& path, bool readOnly)
     if (::chmod(native.constData(), wanted & 07777) != 0)
         return errno;
     return 0;
+}
+
+int syncFileToDisk(int fileHandle)
+{
+    int result = 0;
+    do
+        result = ::fsync(fileHandle);
+    while (result != 0 && errno == EINTR);
+    // A file system that cannot sync (a pipe, some special file systems) has nothing waiting to fail.
+    return result == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
 }

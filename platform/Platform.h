@@ -43,6 +43,10 @@ int fileReadOnlyFlag(const QString& path, bool& readOnly);
 /// bits. Returns 0 on success, otherwise the system's error code (errno).
 int setFileReadOnlyFlag(const QString& path, bool readOnly);
 
+/// Makes the system write the open file's data to the disk (fsync), so that an error still waiting there (a full
+/// disk, an I/O error) is seen now. Returns 0 on success, otherwise the system's error code (errno).
+int syncFileToDisk(int fileHandle);
+
 /// Asks the desktop's file manager to show the file selected in its folder, or to open the folder. Returns false
 /// when no file manager answered; nothing is started through a shell.
 bool showInFileManager(const QString& path, bool isFolder);

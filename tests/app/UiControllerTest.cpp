@@ -2,6 +2,7 @@
 
 #include "TestApplication.h"
 #include "app/AboutPresenter.h"
+#include "app/BarcodeEditor.h"
 #include "app/Application.h"
 #include "app/BarcodeStorage.h"
 #include "app/BarcodesFilteringModel.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -261,6 +264,7 @@ TEST_F(UiControllerTest, RenameAndDeleteUpdateTheGalleryAndShowBanners)
         {"forbidden characters become underscores", libraryPath("Delta.json"), " a/b:c ", libraryPath("a_b_c.json"),
          "Barcode 'Delta' renamed to 'a_b_c'"},
         {"a locked barcode keeps its name", libraryPath("Locked.json"), "Other", "", ""},
+        {"a name of blanks is refused", libraryPath("Gamma 1.json"), "  ", "", ""},
         {"delete", libraryPath("Gamma.json"), "", "", "Barcode 'Gamma' deleted"},
     };
     for (const Case& c : cases)
@@ -392,5 +396,119 @@ TEST_F(UiControllerTest, AFoundUpdateIsAnnouncedOnceAndNeverAfterThePopupAskedFo
         for (int i = 0; i < c.reports; ++i)
             api.onUpdateFound();
         EXPECT_EQ(announcements.count(), c.announcements);
+    }
+}
+
+TEST_F(UiControllerTest, MakeBarcodeEditorLoadsTheFileOrGivesNull)
+{
+    createServices({{"Good", "qr-code"}});
+    writeFile(libraryPath("Broken.json"), "{ not json");
+    struct Case
+    {
+        const char* name;
+        QString file;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"a saved barcode", "Good.json", true},
+        {"a corrupt file", "Broken.json", false},
+        {"a missing file", "Gone.json", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t logSize = log().size();
+        std::unique_ptr<BarcodeEditor> editor(controller().makeBarcodeEditor(libraryPath(c.file)));
+        EXPECT_EQ(editor != nullptr, c.opened);
+        if (editor)
+        {
+            EXPECT_EQ(QQmlEngine::objectOwnership(editor.get()), QQmlEngine::JavaScriptOwnership);
+            EXPECT_EQ(editor->name(), "Good");
+            EXPECT_EQ(editor->symbologyName(), "QR Code");
+            continue;
+        }
+        EXPECT_EQ(log().substr(logSize).rfind("error Error loading barcode '" + libraryPath(c.file).toStdString() + "': ", 0),
+                  0u)
+            << log().substr(logSize);
+    }
+}
+
+TEST_F(UiControllerTest, TheOpenEditorIsHeldWeaklyAndItsChangesRetitleTheWindow)
+{
+    createServices({{"Good", "qr-code"}});
+    UiController& api = controller();
+    QSignalSpy editorChanges(&api, &UiController::barcodeEditorChanged);
+    QSignalSpy titles(&api, &UiController::updateTitle);
+    auto* editor = api.makeBarcodeEditor(libraryPath("Good.json"));
+    ASSERT_NE(editor, nullptr);
+
+    api.setBarcodeEditor(editor);
+    EXPECT_EQ(api.barcodeEditor(), editor);
+    EXPECT_EQ(editorChanges.count(), 1);
+    EXPECT_EQ(titles.count(), 1);
+
+    // The same editor again: nothing.
+    api.setBarcodeEditor(editor);
+    EXPECT_EQ(editorChanges.count(), 1);
+    EXPECT_EQ(titles.count(), 1);
+
+    // The editor's changes are relayed.
+    emit editor->modified();
+    EXPECT_EQ(titles.count(), 2);
+
+    // Gone with its page: the property reads null, and a new editor is no longer connected to the old one.
+    delete editor;
+    EXPECT_EQ(api.barcodeEditor(), nullptr);
+    api.setBarcodeEditor(nullptr);
+    EXPECT_EQ(editorChanges.count(), 1);
+
+    std::unique_ptr<BarcodeEditor> second(api.makeBarcodeEditor(libraryPath("Good.json")));
+    api.setBarcodeEditor(second.get());
+    api.setBarcodeEditor(nullptr);
+    EXPECT_EQ(editorChanges.count(), 3);
+    const int count = titles.count();
+    emit second->modified();
+    EXPECT_EQ(titles.count(), count);
+}
+
+TEST_F(UiControllerTest, RegisteredTypesReachQml)
+{
+    UiController::registerTypes();
+    for (const char* type : {"UiController *", "AboutPresenter *", "Settings *", "UpdateCheckerPresenter *",
+                             "BarcodeEditor *", "BatchProcessor *", "Importer *", "QUndoStack *", "ColorConverter *",
+                             "Batch::BatchSourceGrid *", "BarcodesFilteringModel *"})
+    {
+        SCOPED_TRACE(type);
+        EXPECT_NE(QMetaType::type(type), QMetaType::UnknownType);
+    }
+
+    createServices({{"Good", "qr-code"}});
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("api", &controller());
+    struct Case
+    {
+        const char* name;
+        QByteArray qml;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"ImageItem is creatable", "import TessaraUI 1.0\nImageItem { property var result: true }", true},
+        {"MenuItem is creatable", "import TessaraUI 1.0\nMenuItem { property var result: true }", true},
+        {"the About year through api", "import QtQml 2.15\nQtObject { property var result: api.about.year }", 2025},
+        {"the gallery through api",
+         "import QtQml 2.15\nQtObject { property var result: api.barcodes.rowCount() }", 1},
+        {"an editor through api",
+         "import QtQml 2.15\nQtObject { property var result: api.makeBarcodeEditor('" +
+             libraryPath("Good.json").toUtf8() + "').locked }",
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QQmlComponent component(&engine);
+        component.setData(c.qml, QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+        EXPECT_EQ(object->property("result"), c.expected);
     }
 }

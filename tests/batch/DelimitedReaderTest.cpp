@@ -1,6 +1,7 @@
 // Delimited text: splitting with quotes, parsing, tidying and separator detection.
 #include "batch/DelimitedReader.h"
 
+#include "batch/BatchSourceGrid.h"
 #include "common/Exception.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -162,6 +163,49 @@ TEST(DelimitedReader, SeparatorDetection)
         SCOPED_TRACE(c.name);
         const GridRows rows = readDelimited(QByteArray(c.text));
         EXPECT_EQ(rows, c.expected) << printRows(rows);
+    }
+}
+
+TEST(DelimitedReader, ReadsEveryEncodingAndLineEndOfSpreadsheetPrograms)
+{
+    // Every fixture holds the same table: a header and three products, one name with a two-byte, one with a
+    // three-byte and a four-byte (surrogate pair) character.
+    const GridRows products = table({{"data", "name"},
+                                     {"4006381333931", "\xC3\x84pfel"},
+                                     {"5901234123457", "\xE6\xA2\xA8 \xF0\x9F\x8D\x90"},
+                                     {"9780201379624", "Book"}});
+    GridRows withReplacement = products;
+    withReplacement[1][1] = QString::fromUtf8("\xC3\x84p\xEF\xBF\xBD"
+                                              "fel"); // the NUL as U+FFFD
+    GridRows withBreaks = products;
+    withBreaks[1][1] = QStringLiteral("two\nlines");
+    withBreaks[2][1] = QStringLiteral("CR LF\ninside");
+    struct Case
+    {
+        const char* name;
+        const char* fixture;
+        const char* separator;
+        GridRows expected;
+    };
+    const Case cases[] = {
+        {"Excel's Unicode Text: UTF-16LE with its mark, tabs, CR LF", "unicode-text-utf16le.txt", "\t", products},
+        {"UTF-16BE with its mark", "utf16be.txt", "\t", products},
+        {"UTF-32LE with its mark", "utf32le.csv", ",", products},
+        {"UTF-32BE with its mark", "utf32be.csv", ",", products},
+        {"classic Mac line ends (CR only)", "classic-mac.csv", ",", products},
+        {"a lone CR in a CR LF file", "crlf-with-lone-cr.csv", ",", products},
+        {"line breaks inside quotes stay in the cell", "quoted-breaks-mac.csv", ",", withBreaks},
+        {"a NUL in a CSV cell ends nothing", "nul-in-cell.csv", ",", withReplacement},
+        {"a NUL in a TSV cell ends nothing", "nul-in-cell.tsv", "\t", withReplacement},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.fixture);
+        const GridRows rows = readGridFile(fixturePath(name));
+        EXPECT_EQ(rows, c.expected) << printRows(rows);
+        const GridRows parsed = parseDelimited(fixture(name), QString::fromUtf8(c.separator));
+        EXPECT_EQ(parsed, c.expected) << printRows(parsed);
     }
 }
 

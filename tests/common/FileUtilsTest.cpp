@@ -1,12 +1,15 @@
 #include "common/FileUtils.h"
 
 #include "common/Exception.h"
+#include "tests/support/FullDisk.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
@@ -220,9 +223,134 @@ TEST(FileUtils, WritesOutputFilesInPlaceOrByReplacing)
 
     // A file that was not created first is not written in place.
     const QString missing = dir.filePath("missing.svg");
-    EXPECT_TRUE(exceptionText([&] { writeOutputFile(missing, "x", true); })
-                    .startsWith(QStringLiteral("Can't open file '%1' for writing: ").arg(missing)));
+    EXPECT_TRUE(exceptionText([&] {
+                    writeOutputFile(missing, "x", true);
+                }).startsWith(QStringLiteral("Can't open file '%1' for writing: ").arg(missing)));
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(FileUtils, AFullDiskLeavesOldFilesAsTheyWereAndNoNewOnes)
+{
+    // Small data stays in the file's buffer until it is flushed or closed, which is where a full disk shows.
+    const QByteArray data("new content");
+    QTemporaryDir parent;
+    Testing::FullDisk disk(parent.filePath("disk"));
+    const QString existing = disk.path("existing.png");
+    writeFile(existing, "old content");
+    disk.makeFull();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        QString target;
+        QString expectedError;
+    };
+    const Case cases[] = {
+        {"replacing a file", [&] { writeFile(existing, data); }, existing, "Can't write data to '%1': "},
+        {"a new file", [&] { writeFile(disk.path("new.png"), data); }, disk.path("new.png"),
+         "Can't write data to '%1': "},
+        {"a new output file", [&] { writeNewFile(disk.path("row.png"), data); }, disk.path("row.png"),
+         "Can't write data to '%1': "},
+        {"replacing an output file", [&] { writeOutputFile(existing, data, false); }, existing,
+         "Can't write data to '%1': "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QString text;
+        {
+            const std::shared_ptr<void> failing = disk.failWritesHere();
+            text = exceptionText(c.call);
+        }
+        EXPECT_TRUE(text.startsWith(c.expectedError.arg(c.target))) << text.toStdString();
+        EXPECT_EQ(readFile(existing), QByteArray("old content"));
+        // Nothing new: no empty file, no temporary file.
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"existing.png"});
+    }
+    disk.makeRoom();
+    writeFile(existing, data);
+    EXPECT_EQ(readFile(existing), data);
+}
+
+TEST(FileUtils, TemporaryNamesFitEveryNameTheSystemTakes)
+{
+    const QString e2 = QString(QChar(0x00E9)); // é: 2 UTF-8 bytes
+    struct Case
+    {
+        const char* name;
+        QString fileName;
+    };
+    // NAME_MAX is 255 bytes; a temporary name adds a leading "." and the tag with its six letters.
+    const Case cases[] = {
+        {"244 bytes", QString(240, 'a') + ".png"},
+        {"250 bytes", QString(246, 'b') + ".svg"},
+        {"255 bytes", QString(251, 'c') + ".png"},
+        {"255 bytes ending in two-byte characters", QString(245, 'd') + e2.repeated(3) + ".png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(c.fileName);
+        writeFile(path, "first");
+        writeFile(path, "second");
+        EXPECT_EQ(readFile(path), QByteArray("second"));
+        writeOutputFile(path, "third", false);
+        EXPECT_EQ(readFile(path), QByteArray("third"));
+        // Numbered names are cut to fit as well.
+        const QFileInfo info(c.fileName);
+        const QString numbered = claimFreeName(dir.path(), info.completeBaseName(), info.suffix());
+        EXPECT_TRUE(numbered.endsWith(" 1." + info.suffix())) << numbered.toStdString();
+        EXPECT_LE(QFileInfo(numbered).fileName().toUtf8().size(), MAX_FILE_NAME_BYTES);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+TEST(FileUtils, RemovesOnlyStaleTemporaryFilesOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    struct Case
+    {
+        const char* name;
+        QString fileName;
+        qint64 ageSeconds;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"ours, two hours old", ".ROW00413.svg.tessara-eBxGnH", 2 * 3600, true},
+        {"ours, of a long name", "." + QString(200, 'n') + ".png.tessara-AbCdEf", 3601 + 60, true},
+        {"ours, fresh: another process may be writing it", ".ROW00414.svg.tessara-QwErTy", 60, false},
+        {"ours, from the future", ".ROW00415.svg.tessara-ZxCvBn", -3600, false},
+        {"a foreign temporary name", ".ROW00416.svg.eBxGnH", 2 * 3600, false},
+        {"our tag with a wrong tail", ".ROW00417.svg.tessara-abc", 2 * 3600, false},
+        {"not hidden", "ROW00418.svg.tessara-eBxGnH", 2 * 3600, false},
+        {"an output file", "ROW00419.svg", 2 * 3600, false},
+    };
+    for (const Case& c : cases)
+    {
+        const QString path = dir.filePath(c.fileName);
+        touch(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(now.addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+    }
+    // A link of our naming is never removed, nor is what it points to.
+    const QString linkTarget = dir.filePath("kept.svg");
+    touch(linkTarget);
+    ASSERT_TRUE(QFile::link(linkTarget, dir.filePath(".link.svg.tessara-LiNkEd")));
+
+    const int expected = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.removed; });
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.path()), expected);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.fileName)), !c.removed);
+        EXPECT_EQ(isTemporaryFileName(c.fileName), QString(c.name).startsWith("ours"));
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(".link.svg.tessara-LiNkEd")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(linkTarget));
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.filePath("missing")), 0);
 }
 
 TEST(FileUtils, CleansFileNames)

@@ -1,0 +1,104 @@
+#include "tests/support/FullDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+namespace Testing
+{
+
+namespace
+{
+
+// Small enough to fill at once; the filler takes every block, the inodes stay free.
+constexpr char TMPFS_OPTIONS[] = "size=64k,mode=0777";
+const QString FILLER = QStringLiteral(".filler");
+
+void fill(const QString& folder)
+{
+    QFile filler(QDir(folder).filePath(FILLER));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size())
+    {
+    }
+}
+
+class WriteLimit
+{
+public:
+    WriteLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~WriteLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old = {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+FullDisk::FullDisk(const QString& folder) : m_mountPoint(QDir(folder).absolutePath())
+{
+    QDir().mkpath(m_mountPoint);
+    const QByteArray native = QFile::encodeName(m_mountPoint);
+    m_mounted = ::mount("tmpfs", native.constData(), "tmpfs", 0, TMPFS_OPTIONS) == 0;
+    // The tests' files go into a folder of their own, apart from the filler.
+    m_folder = QDir(m_mountPoint).filePath(QStringLiteral("files"));
+    QDir().mkpath(m_folder);
+}
+
+FullDisk::~FullDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
+}
+
+QString FullDisk::path(const QString& relative) const
+{
+    return relative.isEmpty() ? m_folder : QDir(m_folder).filePath(relative);
+}
+
+QStringList FullDisk::command(const QString& program, const QStringList& arguments) const
+{
+    if (m_mounted || !m_full)
+        return QStringList{program} + arguments;
+    // SIG_IGN survives exec, so the program sees EFBIG instead of being killed by SIGXFSZ.
+    return QStringList{"bash", "-c", "ulimit -f 0 && trap '' XFSZ && exec \"$0\" \"$@\"", program} + arguments;
+}
+
+std::shared_ptr<void> FullDisk::failWritesHere() const
+{
+    if (m_mounted || !m_full)
+        return nullptr;
+    return std::make_shared<WriteLimit>();
+}
+
+void FullDisk::makeFull()
+{
+    if (m_mounted)
+        fill(m_mountPoint);
+    m_full = true;
+}
+
+void FullDisk::makeRoom()
+{
+    if (m_mounted)
+        QFile::remove(QDir(m_mountPoint).filePath(FILLER));
+    m_full = false;
+}
+
+} // namespace Testing
