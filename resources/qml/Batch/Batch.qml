@@ -158,7 +158,12 @@ QQC2.Page {
         interactive: false
         clip: true
         onCurrentItemChanged: {
-            if (currentItem)
+            if (!currentItem)
+                return;
+            // The parameters step is a loader: its page takes the focus.
+            if (currentItem.item)
+                currentItem.item.forceActiveFocus();
+            else
                 currentItem.forceActiveFocus();
         }
 

@@ -45,10 +45,10 @@ ListView {
     }
 
     QQC2.ScrollBar.vertical: QQC2.ScrollBar {
-        policy: QQC2.ScrollBar.AsNeeded
+        policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AlwaysOff
     }
     QQC2.ScrollBar.horizontal: QQC2.ScrollBar {
-        policy: QQC2.ScrollBar.AsNeeded
+        policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AlwaysOff
     }
 
     // The keyboard focus ring of the table.

@@ -30,7 +30,6 @@ Rectangle {
 
                 objectName: "stepLabel" + index
                 text: "%1. %2".arg(index + 1).arg(step && step.caption ? step.caption : "")
-                font.bold: index === header.steps.currentIndex
                 color: index === header.steps.currentIndex ? Theme.gSelectionBackgroundColor : "#9198A7"
                 Accessible.name: text
             }

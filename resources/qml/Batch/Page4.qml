@@ -15,6 +15,7 @@ FocusScope {
     // and the summary of the rows that could not be made.
     readonly property var failureMarks: ["ERROR", "FAILED", "Error", "could not be exported"]
     readonly property var lines: rootBatch.processor ? rootBatch.processor.messages : []
+    readonly property bool isCurrent: QQC2.SwipeView.isCurrentItem
 
     function isFailure(line) {
         return failureMarks.some(function (mark) { return line.indexOf(mark) >= 0; });
@@ -22,6 +23,13 @@ FocusScope {
 
     function nextPressed() {
         rootBatch.exportFinished = true;
+    }
+
+    // The outcome of a run is in its last lines: they are shown first.
+    onLinesChanged: list.positionViewAtEnd()
+    onIsCurrentChanged: {
+        if (isCurrent)
+            list.positionViewAtEnd();
     }
 
     ColumnLayout {
@@ -58,10 +66,10 @@ FocusScope {
                 }
 
                 QQC2.ScrollBar.vertical: QQC2.ScrollBar {
-                    policy: QQC2.ScrollBar.AsNeeded
+                    policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AlwaysOff
                 }
                 QQC2.ScrollBar.horizontal: QQC2.ScrollBar {
-                    policy: QQC2.ScrollBar.AsNeeded
+                    policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AlwaysOff
                 }
             }
         }
