@@ -167,8 +167,11 @@ QQC2.Page {
                 currentItem.forceActiveFocus();
         }
 
+        // Only the current step is shown, so that the keyboard never reaches the controls of another one.
         Page1 {
             id: page1
+
+            visible: QQC2.SwipeView.isCurrentItem
         }
 
         Loader {
@@ -179,15 +182,20 @@ QQC2.Page {
             readonly property string bottomError: item !== null && item.bottomError ? item.bottomError : ""
 
             focus: true
+            visible: QQC2.SwipeView.isCurrentItem
             source: rootBatch.exportEachBarcodeToSeparateFile ? "Page2_Multiple.qml" : "Page2_Single.qml"
         }
 
         Page3 {
             id: page3
+
+            visible: QQC2.SwipeView.isCurrentItem
         }
 
         Page4 {
             id: page4
+
+            visible: QQC2.SwipeView.isCurrentItem
         }
     }
 
