@@ -377,6 +377,15 @@ Item {
             findChild(wizard, "goBackMenuItem").activated();
             compare(root.unloads, 1);
             compare(wizard.processor.stops, 0);
+
+            // The run goes on after the wizard is gone; its reports find no page and do nothing.
+            var processor = wizard.processor;
+            wizard.destroy();
+            wizard = null;
+            wait(0);
+            processor.callback(0.5, false, "Exporting barcodes...");
+            processor.callback(1, true, "");
+            compare(processor.stops, 0);
         }
 
         function test_failureLinesAreRed_data() {

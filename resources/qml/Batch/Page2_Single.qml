@@ -187,6 +187,8 @@ FocusScope {
         QQC2.ScrollView {
             id: scroll
 
+            // The output file field inside takes the focus with the page.
+            focus: true
             clip: true
             contentWidth: availableWidth
             Layout.preferredWidth: 300

@@ -15,12 +15,17 @@ FocusScope {
     property real progress: 0
     property string status: ""
     readonly property bool isCurrent: QQC2.SwipeView.isCurrentItem
+    // Shared with the progress function: a run left going by Go Back reports to a page that is gone.
+    readonly property var runState: ({ "pageAlive": true })
 
     function start() {
         if (started)
             return;
         started = true;
+        var state = runState;
         rootBatch.processor.run(rootBatch.saveParams(), function (value, done, text) {
+            if (!state.pageAlive)
+                return;
             page.progress = value;
             page.status = text;
             // The processor may report its end in more than one line; the wizard moves on once.
@@ -36,6 +41,7 @@ FocusScope {
         if (isCurrent)
             start();
     }
+    Component.onDestruction: runState.pageAlive = false
 
     Connections {
         target: rootBatch
