@@ -205,6 +205,16 @@ Item {
             compare(findChild(wizard, "dataGrid").count, 2);
         }
 
+        function test_gridShowsLineBreaksAndUnnamedColumns() {
+            makeWizard({ "barcodes": [["", "data"], ["two\nlines", "1"]] });
+            var grid = findChild(wizard, "dataGrid");
+            compare(findChild(grid, "columnTitle0").text, "!!! no data !!!");
+            verify(Qt.colorEqual(findChild(grid, "columnTitle0").color, "#b00"));
+            compare(findChild(grid, "columnTitle1").text, "data");
+            tryVerify(function () { return grid.itemAtIndex(0) !== null; });
+            compare(findChild(grid.itemAtIndex(0), "cellText").text, "two\u21B5lines");
+        }
+
         function test_dropTakesOneSupportedFile_data() {
             return [
                 { "tag": "two files", "urls": ["file:///tmp/a.csv", "file:///tmp/b.csv"], "accepted": false },

@@ -11,6 +11,7 @@ Item {
     Text {
         id: label
 
+        objectName: "cellText"
         anchors.fill: parent
         leftPadding: 8
         rightPadding: 8

@@ -20,6 +20,7 @@ Rectangle {
             Text {
                 readonly property bool named: String(modelData) !== ""
 
+                objectName: "columnTitle" + index
                 width: header.columnWidth
                 height: header.height
                 leftPadding: 8

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as QQC2
 import QtQuick.Layouts 1.15
 import LumentaUI 2.1
 
@@ -80,6 +81,15 @@ Rectangle {
             Layout.maximumWidth: errorLabel.implicitWidth + 20 + 10
             Layout.fillWidth: true
             Layout.leftMargin: 8
+            // A line cut short by a narrow window shows whole while the pointer rests on it.
+            QQC2.ToolTip.visible: errorHover.hovered && errorLabel.truncated
+            QQC2.ToolTip.text: footer.errorText
+            QQC2.ToolTip.delay: Theme.gToolTipDelay
+            QQC2.ToolTip.timeout: Theme.gToolTipTimeout
+
+            HoverHandler {
+                id: errorHover
+            }
 
             Text {
                 id: errorLabel

@@ -194,6 +194,8 @@ FocusScope {
             Layout.preferredWidth: 300
             Layout.fillHeight: true
             QQC2.ScrollBar.horizontal.policy: QQC2.ScrollBar.AlwaysOff
+            // The settings below the fold are announced by a bar that stays.
+            QQC2.ScrollBar.vertical.policy: contentHeight > height ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded
 
             ColumnLayout {
                 width: scroll.availableWidth - 12
