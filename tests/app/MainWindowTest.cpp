@@ -210,8 +210,8 @@ TEST_F(MainWindowTest, TitleNamesTheOpenBarcodeAndItsType)
     BarcodeEditor* editor = window().controller()->makeBarcodeEditor(libraryPath("Label.json"));
     ASSERT_NE(editor, nullptr);
     window().controller()->setBarcodeEditor(editor);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window().windowTitle().startsWith("Label[*] (EAN-13)"); },
-                                SCENE_DEADLINE_MS))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window().windowTitle().startsWith("Label[*] (EAN-13)"); }, SCENE_DEADLINE_MS))
         << window().windowTitle().toStdString();
     EXPECT_FALSE(window().isWindowModified());
 

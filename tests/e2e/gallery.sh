@@ -24,7 +24,7 @@ e2e_wait "all 36 tiles after Escape on the tiles" 20 e2e_snap_count_is 36
 # Ctrl+N opens the symbology menu; the first symbology makes "<Name> 1.json", selected once its tile arrives.
 before="$(ls "$(e2e_library)")"
 e2e_key ctrl+n
-sleep 0.5
+e2e_wait "the symbology menu" 20 e2e_menu_shown
 e2e_key Down Return
 new_file() { comm -13 <(echo "$before") <(ls "$(e2e_library)") | grep -x '.* 1\.json'; }
 e2e_wait "a new barcode file" 20 new_file
