@@ -143,6 +143,11 @@ e2e_snap() {
     E2E_TOP="$(e2e_content_top)" || E2E_TOP=""
 }
 
+# e2e_probe X Y: the colour of one pixel of the window as it is now, as RRGGBB; quicker than a whole screenshot.
+e2e_probe() {
+    import -window "$WID" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {print substr($3, 2, 6)}'
+}
+
 e2e_px() { python3 "$E2E_PIXELS" "$E2E_DIR/shot.ppm" "$@"; }
 
 # e2e_pixel X Y: the colour of a pixel of the last screenshot, as RRGGBB.
@@ -194,11 +199,13 @@ e2e_tile_present() {
     [ "$(e2e_pixel $((x + 10)) $((y + 30)))" = "FFFFFF" ]
 }
 
-# e2e_tile_selected INDEX: the tile's frame has the selection colour.
+# e2e_tile_selected INDEX: the tile's frame has the selection colour (#2F6BD8, darkened a little by the shadow of
+# the preview paper).
 e2e_tile_selected() {
-    local x y
+    local x y p
     read -r x y <<<"$(e2e_tile "$1")"
-    [ "$(e2e_pixel $((x + 100)) $((y + 10)))" = "2F6BD8" ]
+    p="$(e2e_pixel $((x + 100)) $((y + 10)))"
+    [ $((16#${p:0:2})) -lt 80 ] && [ $((16#${p:2:2})) -lt 130 ] && [ $((16#${p:4:2})) -gt 180 ]
 }
 
 # e2e_count_tiles: the number of tiles drawn in a row from the first one on (up to 200).
@@ -228,6 +235,9 @@ e2e_snap_previews() {
     done
     e2e_px darks 176 94 "${corners[@]}" | awk '!($1 > 0.005 && $1 < 0.9) {bad = 1} END {exit bad}'
 }
+
+# A menu of the program is open (a window of its own beside the main window).
+e2e_menu_shown() { [ "$(xdotool search --onlyvisible --pid "$TESSARA_PID" 2>/dev/null | wc -l)" -ge 2 ]; }
 
 # e2e_window_named TITLE: a visible window with that exact title exists (message boxes, dialogs).
 e2e_window_named() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
