@@ -84,6 +84,7 @@ UiController::~UiController()
 
 void UiController::registerTypes()
 {
+    qRegisterMetaType<BarcodesFilteringModel*>("BarcodesFilteringModel *");
     qRegisterMetaType<UiController*>("UiController *");
     qRegisterMetaType<AboutPresenter*>("AboutPresenter *");
     qRegisterMetaType<Settings*>("Settings *");
