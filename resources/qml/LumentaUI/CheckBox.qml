@@ -12,7 +12,7 @@ QQC2.CheckBox {
 
     function syncFromSource() {
         if (sync.active)
-            checked = !!sync.value
+            checked = !!sync.read()
     }
 
     focusPolicy: Qt.StrongFocus

@@ -14,8 +14,9 @@ QQC2.ComboBox {
     readonly property string currentToolTip: entryToolTip(currentIndex)
 
     function syncFromSource() {
-        if (sync.active && sync.value !== undefined)
-            currentIndex = Number(sync.value)
+        var index = sync.read()
+        if (index !== undefined && index !== null)
+            currentIndex = Number(index)
     }
 
     function entryToolTip(index) {

@@ -19,6 +19,7 @@ ColumnLayout {
     property alias syncValueScale: field.syncValueScale
     property alias toolTip: field.toolTip
     property alias field: field
+    property alias slider: slider
     property real sliderFrom: from
     property real sliderTo: to
 
