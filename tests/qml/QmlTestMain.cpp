@@ -1,6 +1,7 @@
 // The Qt Quick Test runner of the QML tests (tst_*.qml in this folder): the program's QML types and modules, in a
 // QApplication so that the `Ui` singleton's dialogs and menus can be shown.
 #include "EditorTestHelper.h"
+#include "ImportTestHelper.h"
 #include "ui/UiTypes.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ public slots:
     {
         qml::registerUiTypes();
         registerEditorTestHelper();
+        registerImportTestHelper();
         engine->addImportPath(QStringLiteral("qrc:/qml"));
     }
 };
