@@ -61,6 +61,13 @@ TestCase {
         }
     }
 
+    Item {
+        id: lowParent
+
+        width: 800
+        height: 550
+    }
+
     Component {
         id: cacheComponent
 
@@ -260,6 +267,29 @@ TestCase {
         popup.close();
         tryCompare(popup, "visible", false);
         compare(store.writes, 0);
+        popup.destroy();
+    }
+
+    // In a window too low for every page, moving the focus with Tab scrolls the focused control into view.
+    function test_focusScrollsIntoView() {
+        resetStore();
+        var component = Qt.createComponent("qrc:/qml/Popups/Settings/SettingsPopup.qml");
+        var popup = component.createObject(lowParent);
+        popup.open();
+        tryCompare(popup, "opened", true);
+        var betas = findItem(page(popup, "Updates"), "betas");
+        for (var i = 0; i < 20 && !betas.activeFocus; ++i)
+            keyClick(Qt.Key_Tab);
+        verify(betas.activeFocus, "Tab reaches the last control");
+        var list = betas.parent;
+        while (list && list.objectName !== "pageList")
+            list = list.parent;
+        var flick = list.parent.parent;
+        verify(flick.contentY > 0);
+        var y = betas.mapToItem(flick, 0, 0).y;
+        verify(y >= 0 && y + betas.height <= flick.height, "the focused box lies inside the visible part");
+        popup.close();
+        tryCompare(popup, "visible", false);
         popup.destroy();
     }
 

@@ -147,6 +147,7 @@ QQC2.Popup {
 
             RowLayout {
                 Layout.fillWidth: true
+                Layout.fillHeight: false
                 Layout.preferredHeight: 32
                 spacing: 8
 
@@ -165,7 +166,7 @@ QQC2.Popup {
                 Button {
                     objectName: "importButton"
                     Layout.preferredWidth: 96
-                    Layout.fillHeight: true
+                    Layout.preferredHeight: 32
                     highlighted: true
                     enabled: root.importer ? root.importer.canImport : false
                     text: qsTr("Import")
@@ -175,7 +176,7 @@ QQC2.Popup {
                 Button {
                     objectName: "cancelButton"
                     Layout.preferredWidth: 96
-                    Layout.fillHeight: true
+                    Layout.preferredHeight: 32
                     text: qsTr("Cancel")
                     onClicked: root.close()
                 }

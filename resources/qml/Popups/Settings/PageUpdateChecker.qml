@@ -26,6 +26,7 @@ ColumnLayout {
         id: betas
 
         objectName: "betas"
+        leftPadding: 0
         enabled: notify.checked && !page.beta
         text: qsTr("Including beta versions")
         Component.onCompleted: {

@@ -10,6 +10,8 @@ CheckBox {
     property string key: ""
     property bool defaultValue: false
 
+    leftPadding: 0
+
     Component.onCompleted: checked = settings.getBool(key, defaultValue)
     onToggled: settings.set(key, checked)
 }

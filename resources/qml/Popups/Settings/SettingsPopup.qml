@@ -4,6 +4,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as QQC2
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import LumentaUI 2.1
 
 QQC2.Popup {
@@ -22,6 +23,23 @@ QQC2.Popup {
     function accept() {
         cache.commit();
         close();
+    }
+
+    // Scrolls the page list so that the item with the keyboard focus can be seen.
+    function showFocused(item) {
+        if (!item || !item.visible)
+            return;
+        var ancestor = item.parent;
+        while (ancestor && ancestor !== pageList)
+            ancestor = ancestor.parent;
+        if (!ancestor)
+            return;
+        var top = item.mapToItem(pageList, 0, 0).y - 8;
+        var bottom = top + item.height + 16;
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top);
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(bottom - flick.height, Math.max(0, flick.contentHeight - flick.height));
     }
 
     width: 600
@@ -43,7 +61,10 @@ QQC2.Popup {
     }
 
     contentItem: FocusScope {
+        readonly property Item focusedItem: Window.activeFocusItem
+
         focus: true
+        onFocusedItemChanged: root.showFocused(focusedItem)
         Keys.onReturnPressed: root.accept()
         Keys.onEnterPressed: root.accept()
 
@@ -72,6 +93,7 @@ QQC2.Popup {
                 ColumnLayout {
                     id: pageList
 
+                    objectName: "pageList"
                     width: flick.width
                     spacing: 0
 
@@ -91,7 +113,7 @@ QQC2.Popup {
                                 Layout.topMargin: 32
                                 font.pixelSize: 16
                                 font.weight: Font.DemiBold
-                                elide: Text.ElideRight
+                                wrapMode: Text.WordWrap
                                 text: modelData.title
                             }
 
