@@ -84,7 +84,6 @@ UiController::~UiController()
 
 void UiController::registerTypes()
 {
-    qRegisterMetaType<BarcodesFilteringModel*>("BarcodesFilteringModel *");
     qRegisterMetaType<UiController*>("UiController *");
     qRegisterMetaType<AboutPresenter*>("AboutPresenter *");
     qRegisterMetaType<Settings*>("Settings *");

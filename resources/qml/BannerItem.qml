@@ -7,6 +7,9 @@ Item {
     id: banner
 
     property string message: ""
+    // Scales what the banner shows without scaling the banner itself, whose shadow is an effect: the list's add
+    // transition animates this.
+    property real contentScale: 1.0
 
     width: ListView.view ? ListView.view.width : 300
     height: text.height + 40
@@ -14,36 +17,43 @@ Item {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message
 
-    Rectangle {
-        id: box
-
+    Item {
         anchors.fill: parent
-        anchors.margins: 10
-        radius: 5
-        color: "white"
-        border.width: 1
-        border.color: "#bbb"
-        layer.enabled: true
-        layer.effect: DropShadow {
+        scale: banner.contentScale
+
+        DropShadow {
+            anchors.fill: box
+            source: box
             radius: 20
             samples: 31
             color: "#80000000"
             transparentBorder: true
         }
-    }
 
-    Text {
-        id: text
+        Rectangle {
+            id: box
 
-        anchors.left: box.left
-        anchors.right: box.right
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.verticalCenter: box.verticalCenter
-        text: banner.message
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        color: Theme.gLabelColor
-        font.pixelSize: 13
+            anchors.fill: parent
+            anchors.margins: 10
+            radius: 5
+            color: "white"
+            border.width: 1
+            border.color: "#bbb"
+        }
+
+        Text {
+            id: text
+
+            anchors.left: box.left
+            anchors.right: box.right
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            anchors.verticalCenter: box.verticalCenter
+            text: banner.message
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: Theme.gLabelColor
+            font.pixelSize: 13
+        }
     }
 }

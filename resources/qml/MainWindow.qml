@@ -133,7 +133,7 @@ Item {
         }
 
         add: Transition {
-            NumberAnimation { property: "scale"; from: 1.5; to: 1.0; duration: 25 }
+            NumberAnimation { property: "contentScale"; from: 1.5; to: 1.0; duration: 25 }
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 50 }
         }
         remove: Transition {

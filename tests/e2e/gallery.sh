@@ -31,7 +31,8 @@ selected_now() { e2e_snap && e2e_tile_selected "$1"; }
 e2e_wait "the new barcode '$created' selected" 20 selected_now "$row"
 
 # F2 renames the selected tile in place; a taken name gets the library's number, and a banner says so.
-banner_shown() { e2e_snap && [ "$(e2e_pixel $(($(e2e_window_size | cut -d' ' -f1) / 2)) $(($(e2e_content_top) + 45)))" = "FFFFFF" ]; }
+# The banner list hangs from the top of the scene, centred; its first banner's white box starts 40 px down.
+banner_shown() { [ "$(e2e_probe 1000 $((E2E_TOP + 45)))" = "FFFFFF" ]; }
 e2e_key F2
 e2e_type "EAN-13"
 e2e_key Return

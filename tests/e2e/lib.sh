@@ -143,6 +143,11 @@ e2e_snap() {
     E2E_TOP="$(e2e_content_top)" || E2E_TOP=""
 }
 
+# e2e_probe X Y: the colour of one pixel of the window as it is now, as RRGGBB; quicker than a whole screenshot.
+e2e_probe() {
+    import -window "$WID" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {print substr($3, 2, 6)}'
+}
+
 e2e_px() { python3 "$E2E_PIXELS" "$E2E_DIR/shot.ppm" "$@"; }
 
 # e2e_pixel X Y: the colour of a pixel of the last screenshot, as RRGGBB.
@@ -194,11 +199,13 @@ e2e_tile_present() {
     [ "$(e2e_pixel $((x + 10)) $((y + 30)))" = "FFFFFF" ]
 }
 
-# e2e_tile_selected INDEX: the tile's frame has the selection colour.
+# e2e_tile_selected INDEX: the tile's frame has the selection colour (#2F6BD8, darkened a little by the shadow of
+# the preview paper).
 e2e_tile_selected() {
-    local x y
+    local x y p
     read -r x y <<<"$(e2e_tile "$1")"
-    [ "$(e2e_pixel $((x + 100)) $((y + 10)))" = "2F6BD8" ]
+    p="$(e2e_pixel $((x + 100)) $((y + 10)))"
+    [ $((16#${p:0:2})) -lt 80 ] && [ $((16#${p:2:2})) -lt 130 ] && [ $((16#${p:4:2})) -gt 180 ]
 }
 
 # e2e_count_tiles: the number of tiles drawn in a row from the first one on (up to 200).
