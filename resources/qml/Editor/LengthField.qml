@@ -2,7 +2,7 @@ import QtQuick 2.15
 import LumentaUI 2.0
 
 // A numeric field for a length kept in millimetres and shown in the page's current unit.
-LabelNumericField {
+NumberField {
     property real mmFrom: 0
     property real mmTo: 100
     property int extraPrecision: 0

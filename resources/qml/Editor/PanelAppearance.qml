@@ -71,7 +71,7 @@ PanelFrame {
         Accessible.name: text
     }
 
-    LabelNumericField {
+    NumberField {
         objectName: "hrtSize"
         Layout.fillWidth: true
         visible: panel.hrt !== null
@@ -170,7 +170,7 @@ PanelFrame {
         onSetFont: panel.model.addon.setFont(family, style)
     }
 
-    LabelNumericField {
+    NumberField {
         objectName: "addonSize"
         Layout.fillWidth: true
         visible: panel.has("addon")
@@ -185,7 +185,7 @@ PanelFrame {
         Accessible.name: title
     }
 
-    LabelNumericField {
+    NumberField {
         objectName: "addonDistance"
         Layout.fillWidth: true
         visible: panel.has("distanceToAddon")
@@ -303,7 +303,7 @@ PanelFrame {
         syncProperty: "symbolWidth"
     }
 
-    LabelNumericField {
+    NumberField {
         objectName: "scale"
         Layout.fillWidth: true
         title: "Scale"
@@ -407,7 +407,7 @@ PanelFrame {
         Accessible.name: text
     }
 
-    LabelNumericField {
+    NumberField {
         objectName: "reduceEmptySpace"
         Layout.fillWidth: true
         visible: panel.has("qr")
@@ -525,7 +525,7 @@ PanelFrame {
         syncProperty: "widthAdjustment"
     }
 
-    LabelNumericField {
+    NumberField {
         objectName: "dpi"
         Layout.fillWidth: true
         title: "Resolution"

@@ -183,7 +183,7 @@ Item {
             visible: panel.has("epc")
             spacing: 16
 
-            LabelNumericField {
+            NumberField {
                 Layout.fillWidth: true
                 title: "Amount"
                 units: "€"

@@ -202,7 +202,9 @@ Item {
 
                     objectName: "variables"
                     text: "{..}"
-                    implicitWidth: 40
+                    leftPadding: 6
+                    rightPadding: 6
+                    implicitWidth: 44
                     enabled: panel.hasCurrent && panel.variables.length > 0
                     Accessible.name: "Insert variable"
                     onClicked: panel.showVariables()
@@ -259,7 +261,7 @@ Item {
                 onSetFont: panel.texts.setFont(list.currentIndex, family, style)
             }
 
-            LabelNumericField {
+            NumberField {
                 objectName: "fontSize"
                 Layout.fillWidth: true
                 enabled: panel.hasCurrent
@@ -305,7 +307,7 @@ Item {
                 syncProperty: "alignment"
             }
 
-            LabelNumericField {
+            NumberField {
                 objectName: "leading"
                 Layout.fillWidth: true
                 enabled: panel.hasCurrent

@@ -55,9 +55,9 @@ QQC2.ComboBox {
         QQC2.ToolTip.timeout: Theme.gToolTipTimeout
     }
 
+    // The control's right padding already leaves room for the indicator.
     contentItem: Text {
         leftPadding: Theme.gSpacingLarge
-        rightPadding: control.indicator.width + control.spacing
         text: control.displayText
         font: control.font
         elide: Text.ElideRight
