@@ -7,8 +7,8 @@
 #include "platform/Platform.h"
 #include "rendering/EmbeddedFonts.h"
 
-#include <spdlog/spdlog.h>
 #include <cstdio>
+#include <spdlog/spdlog.h>
 
 namespace
 {

@@ -44,8 +44,6 @@ Item {
                                : area.pressed ? Theme.gButtonFocusedPressedBackgroundColor
                                                : area.containsMouse ? Theme.gButtonFocusedHoveredBackgroundColor
                                                                      : Theme.gButtonFocusedBackgroundColor
-        border.width: button.activeFocus ? 2 : 0
-        border.color: Theme.gSelectionTextColor
 
         Image {
             anchors.centerIn: parent
@@ -55,6 +53,17 @@ Item {
             smooth: false
             fillMode: Image.PreserveAspectFit
         }
+    }
+
+    // The keyboard focus ring, around the circle.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -4
+        radius: width / 2
+        visible: button.activeFocus
+        color: "transparent"
+        border.width: Theme.gFocusWidth
+        border.color: Theme.gFocusColor
     }
 
     MouseArea {

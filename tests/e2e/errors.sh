@@ -25,7 +25,7 @@ e2e_wait "a red square in the broken barcode's tile" 30 broken_is_red
 
 # File > "Edit Barcode" with nothing selected: the menu bar's File title sits at its left end.
 e2e_click 18 10
-sleep 0.5
+e2e_wait "the File menu" 20 e2e_menu_shown
 e2e_key Down Down Down Down Down Down Return
 e2e_wait "the box 'Error opening barcode'" 20 e2e_window_named "Error opening barcode"
 e2e_key Return
@@ -45,7 +45,7 @@ e2e_focus
 
 # The same through File > "Delete".
 e2e_click 18 10
-sleep 0.5
+e2e_wait "the File menu" 20 e2e_menu_shown
 e2e_key Down Down Down Down Down Return
 e2e_wait "the box 'Error deleting barcode' from the menu" 20 e2e_window_named "Error deleting barcode"
 e2e_key Return

@@ -8,18 +8,23 @@ e2e_start
 e2e_resize 2000 1300
 e2e_wait "36 tiles with rendered previews" "$E2E_DEADLINE" e2e_snap_previews 36
 
-# Typing on the gallery filters at once: EAN-8 and EAN-13 stay. Escape takes the focus back from the field to the
-# tiles, a second Escape clears the filter.
+# Typing on the gallery filters at once: EAN-8 and EAN-13 stay, and Escape restores all. Return keeps the filter and
+# goes back to the tiles, where Escape clears it too.
 e2e_type "ean"
 e2e_wait "two tiles for 'ean'" 20 e2e_snap_count_is 2
 e2e_key Escape
-e2e_key Escape
 e2e_wait "all 36 tiles again" 20 e2e_snap_count_is 36
+with_code="$(ls "$(e2e_library)" | grep -ci code)"
+e2e_type "code"
+e2e_wait "the $with_code tiles for 'code'" 20 e2e_snap_count_is "$with_code"
+e2e_key Return
+e2e_key Escape
+e2e_wait "all 36 tiles after Escape on the tiles" 20 e2e_snap_count_is 36
 
 # Ctrl+N opens the symbology menu; the first symbology makes "<Name> 1.json", selected once its tile arrives.
 before="$(ls "$(e2e_library)")"
 e2e_key ctrl+n
-sleep 0.5
+e2e_wait "the symbology menu" 20 e2e_menu_shown
 e2e_key Down Return
 new_file() { comm -13 <(echo "$before") <(ls "$(e2e_library)") | grep -x '.* 1\.json'; }
 e2e_wait "a new barcode file" 20 new_file

@@ -236,6 +236,9 @@ e2e_snap_previews() {
     e2e_px darks 176 94 "${corners[@]}" | awk '!($1 > 0.005 && $1 < 0.9) {bad = 1} END {exit bad}'
 }
 
+# A menu of the program is open (a window of its own beside the main window).
+e2e_menu_shown() { [ "$(xdotool search --onlyvisible --pid "$TESSARA_PID" 2>/dev/null | wc -l)" -ge 2 ]; }
+
 # e2e_window_named TITLE: a visible window with that exact title exists (message boxes, dialogs).
 e2e_window_named() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 

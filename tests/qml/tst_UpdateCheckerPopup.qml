@@ -101,6 +101,7 @@ TestCase {
         var main = findChild(popup.contentItem, "mainButton");
         compare(main.text, data.main);
         compare(main.width, 100);
+        compare(main.height, 32);
         verify(main.activeFocus);
         compare(findChild(popup.contentItem, "laterButton").visible, data.later);
         var content = popup.contentItem.children[1];

@@ -146,6 +146,7 @@ Item {
     Rectangle {
         anchors.fill: imageArea
         visible: area.containsMouse && !tile.isCurrent
+        radius: 4
         color: "transparent"
         border.width: 1
         border.color: Theme.gSelectionBackgroundColor

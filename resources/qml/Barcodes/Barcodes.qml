@@ -205,11 +205,17 @@ FocusScope {
                 if (!activeFocus)
                     page.filterWanted = false;
             }
+            // Back to the tiles; Escape also gives up the filter, so that typing and Escape leave the gallery
+            // as it was.
             Keys.onPressed: {
                 switch (event.key) {
+                case Qt.Key_Escape:
+                    text = "";
+                    grid.forceActiveFocus();
+                    event.accepted = true;
+                    break;
                 case Qt.Key_Return:
                 case Qt.Key_Enter:
-                case Qt.Key_Escape:
                 case Qt.Key_Tab:
                 case Qt.Key_Backtab:
                     grid.forceActiveFocus();
@@ -244,6 +250,7 @@ FocusScope {
         cellHeight: 190
         clip: true
         focus: true
+        activeFocusOnTab: true
         currentIndex: -1
         highlightFollowsCurrentItem: false
         boundsBehavior: Flickable.StopAtBounds

@@ -82,8 +82,21 @@ FocusScope {
         unloadBarcode();
     }
 
+    // The export formats as plain script arrays of texts, the form the file dialogs read.
+    function exportFilters() {
+        const filters = [];
+        const given = api.exportFilters;
+        for (let i = 0; i < given.length; ++i) {
+            const filter = [];
+            for (let k = 0; k < given[i].length; ++k)
+                filter.push(String(given[i][k]));
+            filters.push(filter);
+        }
+        return filters;
+    }
+
     function exportBarcode() {
-        const path = Ui.saveFileDialog("Export Barcode", editor.suggestedExportPath(), api.exportFilters);
+        const path = Ui.saveFileDialog("Export Barcode", editor.suggestedExportPath(), exportFilters());
         if (path === "")
             return;
         try {

@@ -196,7 +196,7 @@ QQC2.Popup {
             Button {
                 objectName: "mainButton"
                 Layout.preferredWidth: 100
-                Layout.fillHeight: true
+                Layout.preferredHeight: 32
                 focus: true
                 highlighted: true
                 text: root.mainButtonTexts[root.status] || ""
@@ -206,7 +206,7 @@ QQC2.Popup {
             Button {
                 objectName: "laterButton"
                 Layout.preferredWidth: 100
-                Layout.fillHeight: true
+                Layout.preferredHeight: 32
                 visible: root.status === "free"
                 text: qsTr("Later")
                 onClicked: root.postpone()
