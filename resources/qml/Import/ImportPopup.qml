@@ -43,7 +43,7 @@ QQC2.Popup {
 
     contentItem: FocusScope {
         focus: true
-        Keys.onPressed: {
+        Keys.onPressed: function (event) {
             if (event.matches(StandardKey.Paste)) {
                 root.importer.loadSourceImageFromClipboard();
                 event.accepted = true;

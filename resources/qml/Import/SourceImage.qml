@@ -79,12 +79,12 @@ Item {
 
     DropArea {
         anchors.fill: parent
-        onEntered: {
+        onEntered: function (drag) {
             drag.accepted = view.acceptsUrls(drag.urls);
             view.dragHovering = drag.accepted;
         }
         onExited: view.dragHovering = false
-        onDropped: {
+        onDropped: function (drop) {
             view.dragHovering = false;
             if (!view.acceptsUrls(drop.urls))
                 return;

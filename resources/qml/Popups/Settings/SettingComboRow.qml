@@ -42,6 +42,6 @@ RowLayout {
         Layout.preferredWidth: 160
         Accessible.name: row.title
         model: row.entries.map(function (entry) { return entry[0]; })
-        onActivated: row.settings.set(row.key, String(row.entries[index][1]))
+        onActivated: function (index) { row.settings.set(row.key, String(row.entries[index][1])); }
     }
 }
