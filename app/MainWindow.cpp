@@ -37,10 +37,11 @@ struct SceneLink
 };
 
 // The addresses the scene names or opens, handed to its root item.
-constexpr std::array<SceneLink, 3> SCENE_LINKS = {{
+constexpr std::array<SceneLink, 4> SCENE_LINKS = {{
     {"supportEmail", Links::SUPPORT_EMAIL},
     {"websiteUrl", Links::WEBSITE_URL},
     {"tutorialsUrl", Links::TUTORIALS_URL},
+    {"importHelpUrl", Links::IMPORT_HELP_URL},
 }};
 
 } // namespace

@@ -11,6 +11,7 @@ Item {
     property string supportEmail: ""
     property string websiteUrl: ""
     property string tutorialsUrl: ""
+    property string importHelpUrl: ""
 
     // Opens the saved barcode at `path` in an editor page, or explains why it cannot.
     function loadBarcode(path) {

@@ -12,9 +12,10 @@ PANEL_X=$((W - 250))
 # ep_root_snap: a screenshot of the whole screen (menus and dialogs are windows of their own) into shot.png.
 ep_root_snap() { import -window root "$E2E_DIR/shot.png"; }
 
-# ep_text X Y W H: the text in a rectangle of the last screenshot, as tesseract reads it (enlarged four times).
+# ep_text X Y W H [PSM [SCALE]]: the text in a rectangle of the last screenshot, as tesseract reads it (enlarged,
+# four times by default).
 ep_text() {
-    convert "$E2E_DIR/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -resize 400% \
+    convert "$E2E_DIR/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -resize "${6:-400}%" \
         "$E2E_DIR/ocr.png"
     tesseract "$E2E_DIR/ocr.png" - --psm "${5:-6}" 2>/dev/null | tr -s ' ' | sed '/^\s*$/d'
 }
@@ -22,7 +23,8 @@ ep_text() {
 ep_status() { ep_text 0 $((H - 34)) 420 34 7; }
 ep_panel() { ep_text "$PANEL_X" 70 250 220; }
 ep_banner() { ep_text $((W / 2 - 170)) 20 340 120; }
-ep_screen() { ep_text 0 0 "$W" "$H" 11; }
+# The middle of the screen, where dialogs and message boxes open.
+ep_screen() { ep_text $((W / 2 - 400)) $((H / 2 - 270)) 800 540 11 250; }
 
 # ep_wait_text DESCRIPTION READER PATTERN [SECONDS]: takes screenshots until the reader (ep_status, ep_panel,
 # ep_screen, or "ep_text X Y W H") reads a line matching the extended regular expression; fails at the deadline
@@ -44,13 +46,16 @@ ep_catch_banner() {
     local pattern="$1" frame
     shift
     rm -rf "$E2E_DIR/frames" && mkdir "$E2E_DIR/frames"
-    (for i in $(seq -w 1 60); do
+    (for i in $(seq -w 1 24); do
         import -window root -crop 340x120+$((W / 2 - 170))+20 "$E2E_DIR/frames/$i.png" 2>/dev/null || true
     done) &
     local recorder=$!
     "$@"
     wait "$recorder"
     for frame in "$E2E_DIR"/frames/*.png; do
+        # The area is plain without a banner: read only the frames that hold something.
+        [ "$(convert "$frame" -colorspace Gray -format '%[fx:standard_deviation > 0.05 ? 1 : 0]' info:)" = 1 ] ||
+            continue
         convert "$frame" -colorspace Gray -resize 400% "$E2E_DIR/ocr.png"
         if tesseract "$E2E_DIR/ocr.png" - --psm 6 2>/dev/null | grep -Eq -- "$pattern"; then
             return 0

@@ -2,6 +2,7 @@
 // QApplication so that the `Ui` singleton's dialogs and menus can be shown.
 #include "BatchTestHelper.h"
 #include "EditorTestHelper.h"
+#include "ImportTestHelper.h"
 #include "ui/UiTypes.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ public slots:
         qml::registerUiTypes();
         registerEditorTestHelper();
         registerBatchTestHelper();
+        registerImportTestHelper();
         engine->addImportPath(QStringLiteral("qrc:/qml"));
     }
 };

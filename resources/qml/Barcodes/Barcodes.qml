@@ -28,7 +28,12 @@ FocusScope {
             if (model.data(model.index(row, 0), pathRole) === wanted) {
                 grid.currentIndex = row;
                 grid.positionViewAtIndex(row, GridView.Contain);
-                grid.forceActiveFocus();
+                // A page above the gallery (the editor of an imported barcode) keeps the keyboard; the grid has it
+                // again when the gallery comes back.
+                if (page.shown)
+                    grid.forceActiveFocus();
+                else
+                    grid.focus = true;
                 return;
             }
         }
