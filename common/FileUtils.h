@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 /// The whole content of the file. Throws Exception "Can't open file '%1' for reading: %2".
@@ -22,6 +23,12 @@ void writeFile(const QString& path, const QByteArray& data);
 /// trailing " N" of the base name counted on. Does not create the file. Throws std::runtime_error "Output directory
 /// does not exist" or "Unable to reserve a free name".
 QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension);
+
+/// The first name of reserveFreeName's numbering (cut to fit NAME_MAX like it) that `isFree` accepts, whether a file
+/// exists there or not; `isFree` gets each candidate as a full path in native separators. Throws std::runtime_error
+/// as reserveFreeName does.
+QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension,
+                        const std::function<bool(const QString& path)>& isFree);
 
 /// Like reserveFreeName, but creates the free name as an empty file of this process (an exclusive creation, so a
 /// name taken by someone else at the same moment is skipped). Returns the path in native separators. Throws

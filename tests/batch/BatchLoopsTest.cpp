@@ -161,7 +161,7 @@ QByteArray svgOf(const QString& data)
     return Rendering::exportBarcode(*model, batchFactory(), "svg");
 }
 
-TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
+TEST(BatchLoops, NamesAlikeGetFreeNamesEvenWhenOverwriting)
 {
     struct Case
     {
@@ -170,15 +170,16 @@ TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
         QStringList exported;
         QStringList files;
     };
+    // A row never replaces a file written earlier in the same run, overwriting or not.
     const Case cases[] = {
         {"free name for the second",
          false,
          {" - EXPORTED TO: %dir/same.svg", " - EXPORTED TO: %dir/same 1.svg"},
          {"same 1.svg", "same.svg"}},
-        {"overwrite replaces the first",
+        {"overwriting, the second also takes the free name",
          true,
-         {" - EXPORTED TO: %dir/same.svg", " - EXPORTED TO: %dir/same.svg"},
-         {"same.svg"}},
+         {" - EXPORTED TO: %dir/same.svg", " - EXPORTED TO: %dir/same 1.svg"},
+         {"same 1.svg", "same.svg"}},
     };
     for (const Case& c : cases)
     {
@@ -195,17 +196,20 @@ TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
                 exported.append(line);
         EXPECT_EQ(exported, expand(c.exported, dir.path()));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.files);
-        // The plain name keeps the first row's picture, unless the second row replaced it.
+        // The plain name keeps the first row's picture, the numbered one holds the second's.
         QFile kept(dir.filePath("same.svg"));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), svgOf(c.overwrite ? "second" : "first"));
+        EXPECT_EQ(kept.readAll(), svgOf("first"));
+        QFile second(dir.filePath("same 1.svg"));
+        ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+        EXPECT_EQ(second.readAll(), svgOf("second"));
     }
 }
 
 TEST(BatchLoops, ManyRowsAlikeKeepTheRowOrder)
 {
-    // 300 rows over two progress reports, named after three files in turn: every later row is written after the
-    // earlier rows of its name, whether they share a writer task, a report or neither.
+    // 300 rows over two progress reports, named after three files in turn: every later row gets the next free name
+    // after the earlier rows of its name, whether they share a writer task, a report or neither.
     constexpr int ROWS = 300;
     const QStringList names{"a", "b", "c"};
     GridRows rows{{"data", "file"}};
@@ -220,24 +224,16 @@ TEST(BatchLoops, ManyRowsAlikeKeepTheRowOrder)
         makeFileNamesFromColumn(grid, dir.filePath(".svg"), "file", false);
         ProgressLog log;
         exportToSeparateFiles(templateOf("qr-code"), grid, overwrite, batchFactory(), log.callback());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), overwrite ? 3 : ROWS);
-        // Overwriting, each name holds its last row; with free names "b 7.svg" holds the eighth row named b.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), ROWS);
+        // Every row keeps its own file, overwriting or not: "b 7.svg" holds the eighth row named b.
         const auto expectFile = [&](const QString& file, int row) {
             QFile written(dir.filePath(file));
             ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
             EXPECT_EQ(written.readAll(), svgOf(QStringLiteral("row %1").arg(row))) << file.toStdString();
         };
-        if (overwrite)
-        {
-            for (int k = 0; k < 3; ++k)
-                expectFile(names[k] + ".svg", ROWS - 3 + k);
-        }
-        else
-        {
-            expectFile("a.svg", 0);
-            expectFile("b 7.svg", 3 * 7 + 1);
-            expectFile("c 99.svg", 3 * 99 + 2);
-        }
+        expectFile("a.svg", 0);
+        expectFile("b 7.svg", 3 * 7 + 1);
+        expectFile("c 99.svg", 3 * 99 + 2);
     }
 }
 
