@@ -135,15 +135,16 @@ void fail(FileRow& file, const QString& message)
 }
 
 /// Rows rendered on the processor pool ahead of the loop, which takes them in row order. The loop bounds how many
-/// rows may wait to be taken, and so the memory of their exported bytes. Rendering has no side effects, so rows
-/// rendered but never taken (after a cancel) leave nothing behind.
+/// rows may wait to be taken, and so the memory of their exported bytes. Rendering has no side effects, so rows rendered
+/// but never taken (after a cancel) leave nothing behind.
 class RenderAhead
 {
 public:
     RenderAhead(int count, std::function<FileRow(int)> render)
         : m_tasks(TaskGroup::Pool::Processors), m_render(std::move(render)), m_count(count),
           m_window(ROWS_AHEAD_PER_THREAD * m_tasks.threads()), m_limit(MIN_ROWS_AHEAD_PER_THREAD * m_tasks.threads()),
-          m_rows(static_cast<size_t>(m_window)), m_ready(static_cast<size_t>(m_window), -1)
+          m_rows(static_cast<size_t>(m_window)),
+          m_ready(static_cast<size_t>(m_window), -1)
     {
         for (int t = 0; t < std::min(count, m_tasks.threads()); ++t)
             m_tasks.run([this] { renderRows(); });
