@@ -8,9 +8,11 @@
 #include "rendering/Export.h"
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -377,6 +379,91 @@ TEST(BatchLoops, SingleFileProgressAndExistingFiles)
         QFile file(written);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().startsWith("%PDF-1.3"));
+    }
+}
+
+TEST(BatchLoops, AStopBetweenRowsFinishesTheRowsInHand)
+{
+    constexpr int ROWS = 40;
+    QStringList data;
+    for (int i = 0; i < ROWS; ++i)
+        data.append(QStringLiteral("row %1").arg(i));
+    struct Case
+    {
+        const char* name;
+        bool overwrite;
+        int stopAt; // the check answers true from this call on (1-based)
+    };
+    const Case cases[] = {
+        {"before the first row", true, 1},
+        {"after 12 rows, new files", true, 13},
+        {"after 12 rows, free names", false, 13},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto grid = dataGrid(data);
+        makeFileNamesFromCounter(grid, dir.filePath("r.svg"), 1, false);
+        ProgressLog log;
+        int checks = 0;
+        exportToSeparateFiles(templateOf("qr-code"), grid, c.overwrite, batchFactory(), log.callback(),
+                              [&] { return ++checks >= c.stopAt; });
+        // Asked once per row until it answers true, then never again.
+        EXPECT_EQ(checks, c.stopAt);
+        const int done = c.stopAt - 1;
+        EXPECT_EQ(log.lines.filter(QRegularExpression("^ - EXPORTED TO: ")).size(), done);
+        EXPECT_EQ(log.statuses.last(), "Cancelled");
+        // One complete file per row done; nothing else, no temporary file.
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        ASSERT_EQ(files.size(), done);
+        for (int i = 0; i < done; ++i)
+        {
+            QFile file(dir.filePath(files[i]));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), svgOf(data[i])) << files[i].toStdString();
+        }
+    }
+
+    // One PDF: a stop leaves nothing written.
+    QTemporaryDir dir;
+    ProgressLog log;
+    const QString written =
+        exportToSingleFile(templateOf("ean-13"), dataGrid({"400638133393", "5901234123457"}), dir.filePath("out.pdf"),
+                           true, batchFactory(), log.callback(), [] { return true; });
+    EXPECT_EQ(written, QString());
+    EXPECT_EQ(log.statuses.last(), "Cancelled");
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(BatchLoops, RowsWhoseWriteFailsLeaveNoFile)
+{
+    // Both ways of naming: free names (the file is created empty, then filled) and overwriting (new and old files).
+    for (const bool overwrite : {false, true})
+    {
+        SCOPED_TRACE(overwrite ? "overwriting" : "free names");
+        QTemporaryDir parent;
+        Testing::FullDisk disk(parent.filePath("disk"));
+        {
+            QFile old(disk.path("r2.svg"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        disk.makeFull();
+        auto grid = dataGrid({"first", "second", "third"});
+        makeFileNamesFromCounter(grid, disk.path("r.svg"), 1, false);
+        ProgressLog log;
+        {
+            const std::shared_ptr<void> failing = disk.failWritesHere();
+            exportToSeparateFiles(templateOf("qr-code"), grid, overwrite, batchFactory(), log.callback());
+        }
+        EXPECT_EQ(log.lines.filter(QRegularExpression("^ - FAILED: Can't write data to ")).size(), 3)
+            << log.lines.join('\n').toStdString();
+        EXPECT_EQ(log.errorCount, 3);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"r2.svg"});
+        QFile old(disk.path("r2.svg"));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old"));
     }
 }
 
