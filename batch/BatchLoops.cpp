@@ -246,9 +246,12 @@ private:
     bool m_stop = false;
 };
 
-// A path as one file: absolute, without "." and ".." parts.
+// A path as one file: absolute, without "." and ".." parts. The naming strategies make such paths already, and
+// they are taken as they are: the loop asks for a key per row.
 QString pathKey(const QString& path)
 {
+    if (path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("/.")) && !path.contains(QLatin1String("//")))
+        return path;
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
@@ -259,15 +262,10 @@ QString pathKey(const QString& path)
 class RunNames
 {
 public:
-    RunNames(const BatchSourceGrid& grid, bool overwrite) : m_overwrite(overwrite)
+    RunNames(const BatchSourceGrid& grid, bool overwrite) : m_grid(grid), m_overwrite(overwrite)
     {
-        if (!overwrite)
-            return;
-        const int count = grid.rowCount();
-        m_ownPaths.reserve(count);
-        for (int row = 0; row < count; ++row)
-            m_ownPaths.insert(pathKey(grid.value(row, BatchSourceGrid::FILE_NAME_COLUMN)));
-        m_given.reserve(count);
+        if (overwrite)
+            m_given.reserve(grid.rowCount());
     }
 
     /// Names the row's file: its folder (made when missing, stale temporary files of ours removed from it once), and
@@ -306,9 +304,10 @@ public:
             }
             else
             {
+                const QSet<QString>& ownPaths = rowsOwnPaths();
                 file.path = reserveFreeName(directory, baseName, info.suffix(), [&](const QString& candidate) {
                     const QString candidateKey = pathKey(candidate);
-                    return !m_given.contains(candidateKey) && !m_ownPaths.contains(candidateKey);
+                    return !m_given.contains(candidateKey) && !ownPaths.contains(candidateKey);
                 });
                 key = pathKey(file.path);
             }
@@ -321,6 +320,20 @@ public:
     }
 
 private:
+    /// Every row's own path, gathered when two rows first share one.
+    const QSet<QString>& rowsOwnPaths()
+    {
+        if (m_ownPaths.isEmpty())
+        {
+            const int count = m_grid.rowCount();
+            m_ownPaths.reserve(count);
+            for (int row = 0; row < count; ++row)
+                m_ownPaths.insert(pathKey(m_grid.value(row, BatchSourceGrid::FILE_NAME_COLUMN)));
+        }
+        return m_ownPaths;
+    }
+
+    const BatchSourceGrid& m_grid;
     const bool m_overwrite;
     QSet<QString> m_folders;
     /// Overwriting: the paths given out so far, and every row's own path.

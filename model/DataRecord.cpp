@@ -344,13 +344,12 @@ QString substituteVariables(const QString& text, const QString& data, const Data
         const QString value = it.value().toString();
         // A value holding placeholders of later keys multiplies the text with every key: eight values of ten
         // placeholders each would make 10^8 copies. The length is checked before the text is built.
-        if (value.size() > placeholder.size())
+        const qint64 growth = value.size() - placeholder.size();
+        // Counted only when the text could pass the bound at all, so that short texts cost nothing more.
+        if (growth > 0 && filled.size() + filled.size() / placeholder.size() * growth > MAX_FILLED_TEXT_LENGTH &&
+            filled.size() + filled.count(placeholder, Qt::CaseInsensitive) * growth > MAX_FILLED_TEXT_LENGTH)
         {
-            const qint64 count = filled.count(placeholder, Qt::CaseInsensitive);
-            if (filled.size() + count * (value.size() - placeholder.size()) > MAX_FILLED_TEXT_LENGTH)
-            {
-                throw Exception(FILLED_TEXT_TOO_LONG.arg(MAX_FILLED_TEXT_LENGTH));
-            }
+            throw Exception(FILLED_TEXT_TOO_LONG.arg(MAX_FILLED_TEXT_LENGTH));
         }
         // QString::replace continues after each inserted value, so a value holding its own placeholder ends.
         filled.replace(placeholder, value, Qt::CaseInsensitive);
