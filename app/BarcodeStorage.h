@@ -1,6 +1,8 @@
 // The library of saved barcodes on disk: one "<name>.json" file per barcode in one folder.
 #pragma once
 
+#include "reading/IBarcodeLibrary.h"
+
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -16,7 +18,7 @@ class GeneratorsFactory;
 /// Lists the library folder (sorted), watches it and its files, and fills an empty library on the first run. File
 /// names are case-sensitive: a barcode is found by the exact spelling of its name. GUI thread only; the watcher's
 /// reports are handled from the event loop, so modes without one never see a change.
-class BarcodeStorage : public QObject
+class BarcodeStorage : public QObject, public IBarcodeLibrary
 {
     Q_OBJECT
 
@@ -32,7 +34,7 @@ public:
 
     /// A path in the library folder at which no file exists yet: "<base>.json", else "<base> N.json". The file is
     /// not created. "" (logged) when no free name can be found.
-    QString reserveName(const QString& base) const;
+    QString reserveName(const QString& base) const override;
 
     /// The absolute path, in native separators, of "<library>/<name>.json" when that file exists, else "".
     static QString pathForName(const QString& name);

@@ -120,6 +120,12 @@ void fixOrRefuse(Model::Main& doc, const GeneratorsFactoryPtr& factory)
     spdlog::warn(" - FIXED TO: \"{}\"", DataRecord::toString(DataRecord::fromModel(doc), QString()));
 }
 
+// Contact cards, Wi-Fi networks and payments: documents whose payload is made of named fields.
+bool isPayloadTemplate(const Model::Main& doc)
+{
+    return doc.vcard() != nullptr || doc.wifi() != nullptr || doc.epc() != nullptr;
+}
+
 int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const ParserPtr& parser)
 {
     spdlog::info(" - exporting single barcode to a file");
@@ -129,9 +135,17 @@ int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const P
     {
         // Exporting the template's own data instead of what the user asked for would be a wrong barcode that
         // looks right.
-        if (!doc->applyData(DataRecord::fromString(data)))
+        const QVariantMap before = doc->save();
+        if (!doc->applyData(DataRecord::fromString(data, *doc)))
             throw Exception(
                 QStringLiteral("Barcode data '%1' cannot be used with symbology '%2'").arg(data, doc->symbology()));
+        // A contact, Wi-Fi or payment template takes data only through its {name} placeholders: one that the data
+        // left unchanged would be exported with its sample payload.
+        if (isPayloadTemplate(*doc) && doc->save() == before)
+            throw Exception(QStringLiteral("Barcode data '%1' cannot be used with symbology '%2': the fields of this "
+                                           "template are filled from the named columns of a data file (--source), "
+                                           "written as {column} placeholders in the fields of a saved barcode")
+                                .arg(data, doc->symbology()));
     }
     else
     {

@@ -1,5 +1,6 @@
 #include "app/CrashReport.h"
 
+#include "app/Links.h"
 #include "platform/Platform.h"
 
 #include <QDesktopServices>
@@ -10,7 +11,7 @@
 
 const QString CRASH_REPORT_PRODUCT = QStringLiteral("Tessara");
 const QString CRASH_REPORT_LOG_NAME = QStringLiteral("tessara_log.txt");
-const QString CRASH_REPORT_SUPPORT_ADDRESS = QStringLiteral("support@veltrane.com");
+const QString CRASH_REPORT_SUPPORT_ADDRESS = QString::fromLatin1(Links::SUPPORT_EMAIL);
 
 QString crashLogCopyPath(const QString& dump)
 {

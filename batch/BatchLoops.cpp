@@ -461,6 +461,8 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     const SheetSettings sheet = readSheetSettings(sheetTemplate->metadata(BATCH_SETTINGS_METADATA).toMap());
     // Refused before any row is processed: the PDF writer could only fail once every barcode was rendered.
     Rendering::checkPdfPageSize(QSizeF(sheet.sheetWidth, sheet.sheetHeight));
+    // Slots past the sheet's edge would lose their labels from the PDF: the layout is refused before any row.
+    checkSlotsOnSheet(sheet, Rendering::barcodeSize(*sheetTemplate, factory));
 
     PendingLines pending;
     std::vector<std::shared_ptr<Model::Main>> prepared;
@@ -488,8 +490,12 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     }
     pending.report(progress, 0.9, STATUS_ALMOST_THERE);
 
-    // A row's data can make its barcode larger than the template's: every slot holds the largest one placed.
-    const QList<Rendering::Page> pages = layoutSheets(prepared, sheet, largestSize(sizes));
+    // A row's data can make its barcode larger than the template's: every slot holds the largest one placed, and
+    // those slots too must lie on the sheet.
+    const QSizeF slotSize = largestSize(sizes);
+    if (!sizes.empty())
+        checkSlotsOnSheet(sheet, slotSize);
+    const QList<Rendering::Page> pages = layoutSheets(prepared, sheet, slotSize);
     pending.addLine(QStringLiteral("Generating PDF, this may take a while..."));
     if (!pending.report(progress, 0.91, QStringLiteral("Pages prepared, generating output...")))
         return QString();

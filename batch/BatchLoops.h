@@ -46,8 +46,10 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
 /// returns the path written (a free name next to `outputFile` when it exists and `overwrite` is off), or an empty
 /// string when the callback or `stop` cancelled the run (nothing is written then). Each slot is as large as the largest
 /// barcode placed, so no barcode overlaps its neighbours. Throws Exception for the grid as above, "Output path '%1'
-/// is not a PDF file", "Unable to create directory: '%1'", a sheet larger than a PDF page (before any row is
-/// processed), and the exceptions of the PDF writer and of writing the file.
+/// is not a PDF file", "Unable to create directory: '%1'", a sheet larger than a PDF page and slots of the template's
+/// size that do not all lie on the sheet (sheetOverflowMessage; both before any row is processed), slots of the
+/// largest barcode placed that do not (after the rows, before anything is written), and the exceptions of the PDF
+/// writer and of writing the file.
 QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr<BatchSourceGrid>& grid,
                            const QString& outputFile, bool overwrite, const GeneratorsFactoryPtr& factory,
                            const ProgressCallback& progress, const StopCheck& stop = {});

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QSizeF>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,27 @@ namespace Batch
 /// The slot size that holds every one of the sizes without overlap: the largest width and the largest height
 /// (millimetres); an empty size for no sizes.
 QSizeF largestSize(const std::vector<QSizeF>& sizes);
+
+/// The slots counted from the first column and from the first row that lie wholly on the sheet.
+struct SheetFit
+{
+    int columns = 0;
+    int rows = 0;
+
+    bool operator==(const SheetFit& o) const { return columns == o.columns && rows == o.rows; }
+};
+
+/// How many columns and rows of slots of `slotSize` (millimetres) lie on the sheet at its margins and gaps, each at
+/// most the largest count a sheet may ask for (100).
+SheetFit slotsOnSheet(const SheetSettings& sheet, const QSizeF& slotSize);
+
+/// Empty when every slot of the sheet's columns x rows lies on the sheet; otherwise the message that refuses the
+/// layout, saying how many columns and rows fit. A batch run checks this before any row; a form of the sheet
+/// settings shows it as its error line.
+QString sheetOverflowMessage(const SheetSettings& sheet, const QSizeF& slotSize);
+
+/// Throws Exception with sheetOverflowMessage when the slots do not all lie on the sheet.
+void checkSlotsOnSheet(const SheetSettings& sheet, const QSizeF& slotSize);
 
 /// The sheets of `prepared` with sheet.copies copies each: the copies of one barcode follow each other when
 /// grouped (A A B B), else the whole list repeats (A B A B); slots fill row by row, or column by column with

@@ -15,11 +15,11 @@
 #include "model/elements/VCard.h"
 #include "model/elements/WiFi.h"
 
-#include <QRegularExpression>
 #include <array>
 #include <cmath>
 #include <optional>
 #include <spdlog/spdlog.h>
+#include <stdexcept>
 
 using Model::Main;
 namespace Elements = Model::Elements;
@@ -193,7 +193,33 @@ void applyIsbn(Elements::ISBN& isbn, const DataRecord& record)
     }
 }
 
-// Bracketed element strings, "(01)09501101530003(17)201231" or with square or curly brackets.
+// The AI that the bracket at `open` opens in `text`: the digits up to the closing bracket when they form an AI of
+// the table; empty otherwise. `close` receives the position of the closing bracket.
+QString openedAi(const QString& text, int open, QChar closing, int& close)
+{
+    close = text.indexOf(closing, open + 1);
+    if (close < 0)
+    {
+        return QString();
+    }
+    const QString ai = text.mid(open + 1, close - open - 1);
+    for (const QChar c : ai)
+    {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        {
+            return QString();
+        }
+    }
+    if (BarcodesLib::findApplicationIdentifier(ai.toStdString()).parts.empty())
+    {
+        return QString();
+    }
+    return ai;
+}
+
+// Bracketed element strings, "(01)09501101530003(17)201231" or with square or curly brackets. A bracket that opens
+// no known AI is data of the item before it, so "(10)AB(C)12" keeps "AB(C)12" (GS1 character set 82 holds both
+// round brackets). Text before the first AI has no item to go to and throws std::runtime_error. Data is trimmed.
 std::vector<BarcodesLib::GS1Item> parseBracketed(const QString& text)
 {
     static const QString OPENING = QStringLiteral("([{");
@@ -203,15 +229,37 @@ std::vector<BarcodesLib::GS1Item> parseBracketed(const QString& text)
     {
         return {};
     }
-    const QString open = QRegularExpression::escape(OPENING.mid(kind, 1));
-    const QString close = QRegularExpression::escape(CLOSING.mid(kind, 1));
-    const QRegularExpression item(QStringLiteral("%1(\\d*)%2([^%1]*)").arg(open, close));
-    std::vector<BarcodesLib::GS1Item> items;
-    auto matches = item.globalMatch(text);
-    while (matches.hasNext())
+    const QChar opening = OPENING.at(kind);
+    const QChar closing = CLOSING.at(kind);
+    std::vector<std::pair<QString, QString>> found;
+    for (int i = 0; i < text.size();)
     {
-        const auto match = matches.next();
-        items.push_back({0, match.captured(1).trimmed().toStdString(), match.captured(2).trimmed().toStdString()});
+        int close = -1;
+        const QString ai = text.at(i) == opening ? openedAi(text, i, closing, close) : QString();
+        if (!ai.isEmpty())
+        {
+            found.emplace_back(ai, QString());
+            i = close + 1;
+            continue;
+        }
+        // Everything up to the next bracket that might open an AI belongs to the current item.
+        int next = text.indexOf(opening, i + 1);
+        if (next < 0)
+        {
+            next = text.size();
+        }
+        if (found.empty())
+        {
+            throw std::runtime_error(
+                QStringLiteral("'%1' does not follow a known AI in brackets").arg(text.mid(i, next - i)).toStdString());
+        }
+        found.back().second += text.mid(i, next - i);
+        i = next;
+    }
+    std::vector<BarcodesLib::GS1Item> items;
+    for (const auto& [ai, data] : found)
+    {
+        items.push_back({0, ai.toStdString(), data.trimmed().toStdString()});
     }
     return items;
 }
@@ -235,15 +283,15 @@ bool applyGs1(Elements::GS1& gs1, const DataRecord& record)
     try
     {
         items = BarcodesLib::parseElementString(text.toStdString());
+        if (items.empty())
+        {
+            items = parseBracketed(text);
+        }
     }
     catch (const std::exception& e)
     {
         spdlog::error("GS1: error parsing '{}': {}", text, e.what());
         return false;
-    }
-    if (items.empty())
-    {
-        items = parseBracketed(text);
     }
     if (items.empty())
     {
@@ -278,6 +326,17 @@ DataRecord DataRecord::fromString(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(';'));
     return DataRecord(parts.value(0).trimmed(), parts.value(1).trimmed());
+}
+
+DataRecord DataRecord::fromString(const QString& text, const Main& model)
+{
+    // Only an add-on or a price can take what follows the ";"; elsewhere it is part of the data (a vCard's
+    // "N:Doe;John", a QR Code's "key=1;value=2").
+    if (model.addonText() != nullptr || model.isbn() != nullptr)
+    {
+        return fromString(text);
+    }
+    return DataRecord(text.trimmed());
 }
 
 DataRecord DataRecord::fromModel(const Main& model)

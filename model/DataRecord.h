@@ -22,6 +22,9 @@ public:
 
     /// The command-line form "data;addon": both parts trimmed, further parts ignored.
     static DataRecord fromString(const QString& text);
+    /// The command-line form for `model`: split as fromString when the document takes an add-on (an EAN/UPC add-on
+    /// text or an ISBN price); otherwise the whole text, trimmed, is the data, ";" included.
+    static DataRecord fromString(const QString& text, const Model::Main& model);
     /// The document's data as a record: the multi-line text, the ISBN with its prefix and price, the GS1 rows as a
     /// bracketed element string "(AI)data...", or the main text with its add-on; an empty record otherwise.
     static DataRecord fromModel(const Model::Main& model);

@@ -100,6 +100,28 @@ void installCrashHandler();
 /// The dump file a crash of this process will write, prepared when the handler is installed; "" before.
 QString pendingCrashDumpPath();
 
+/// Turns SIGTERM and SIGINT into an orderly end of the event loop: the signal handler writes into a self-pipe whose
+/// read end a socket notifier (a child of the application object) watches, and the notifier calls
+/// QCoreApplication::quit on the thread of the application object, so that the program closes as after its Quit
+/// command. A second signal while the first is still being handled ends the process the default way. Call once on the
+/// GUI thread after the application object exists; returns false, changing nothing, without an application object,
+/// when called before, or when the pipe cannot be made.
+bool quitEventLoopOnStopSignals();
+
+/// What the native OpenGL driver says of itself: the answers for GL_VERSION, GL_VENDOR and GL_RENDERER.
+struct GlInfo
+{
+    QString version;
+    QString vendor;
+    QString renderer;
+};
+
+/// Asks the system's native OpenGL driver, through a hidden window of its own, for its version, vendor and renderer
+/// and fills `info`; true when the strings were read. The driver it asks is the Windows one (opengl32.dll with
+/// WGL contexts), which this system lacks: on Linux the probe logs the error "GPUBlacklist: can't load native OpenGL
+/// implementation" and returns false, leaving `info` untouched.
+bool probeOpenGl(GlInfo& info);
+
 /// Stop requests from outside: SIGTERM (a service manager, kill) and SIGINT (Ctrl+C). From catchStopRequests on, the
 /// first such signal no longer ends the process at once but is only recorded, so that a long run can stop at its
 /// next safe point; the handler then gives way to the default action, so a second signal ends the process as usual.

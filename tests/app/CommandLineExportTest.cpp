@@ -7,6 +7,8 @@
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
 #include "model/elements/TextBlocks.h"
+#include "model/elements/WiFi.h"
+#include "rendering/Export.h"
 #include "tests/support/Readers.h"
 
 #include <QDir>
@@ -100,6 +102,107 @@ TEST(CommandLineExport, ExportsOneBarcodeThatReadersDecode)
                       "warning", "Barcode data is not provided, --data=xxx argument is expected. Using default data.")),
                   c.defaultDataWarning);
         EXPECT_EQ(decodedTexts(output), c.decoded);
+    }
+}
+
+TEST(CommandLineExport, EveryPartOfTheDataIsEncoded)
+{
+    ProgramScratch scratch;
+    enum class Reader
+    {
+        Zbar,
+        ZXing,
+    };
+    struct Case
+    {
+        const char* name;
+        const char* symbology;
+        QString data;
+        Reader reader;
+        QStringList decoded;
+    };
+    // The GS1 symbols read back by zbarimg and ZXingReader -bytes as the element string without brackets (AI 10
+    // is the last field, so no separator follows it); ZXingReader prints DataBar Expanded in brackets.
+    const QString gs1 = QStringLiteral("(01)09501101530003(10)AB(C)12");
+    const QString gs1Read = QStringLiteral("010950110153000310AB(C)12");
+    const Case cases[] = {
+        {"QR Code, key=value pairs", "qr-code", "key=1;value=2", Reader::Zbar, {"key=1;value=2"}},
+        {"QR Code, vCard name with empty parts", "qr-code", "N:Doe;John;;;", Reader::Zbar, {"N:Doe;John;;;"}},
+        {"QR Code, blanks around the text trimmed", "qr-code", "  N:Doe;John;;; ", Reader::Zbar, {"N:Doe;John;;;"}},
+        {"Data Matrix", "datamatrix", "N:Doe;John;;;", Reader::ZXing, {"N:Doe;John;;;"}},
+        {"PDF417", "pdf-417", "key=1;value=2", Reader::ZXing, {"key=1;value=2"}},
+        {"Aztec Code", "aztec-code", "N:Doe;John;;;", Reader::ZXing, {"N:Doe;John;;;"}},
+        {"Code 128", "code-128", "key=1;value=2", Reader::Zbar, {"key=1;value=2"}},
+        {"GS1-128 with a bracket that opens no AI", "gs1-128", gs1, Reader::Zbar, {gs1Read}},
+        {"GS1 DataMatrix with a bracket that opens no AI", "gs1-datamatrix", gs1, Reader::ZXing, {gs1Read}},
+        {"DataBar Expanded with a bracket that opens no AI", "databar-expanded", gs1, Reader::ZXing, {gs1}},
+        // zbarimg -Sbinary writes the two symbols without a separator: the add-on 12, then the EAN-13.
+        {"EAN-13 keeps its add-on", "ean-13", "400638133393;12", Reader::Zbar, {"124006381333931"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString output = scratch.path(QStringLiteral("parts/%1.png").arg(QLatin1String(c.symbology)));
+        QFile::remove(output);
+        const ProgramResult result = scratch.run({QStringLiteral("--symbology=%1").arg(QLatin1String(c.symbology)),
+                                                  "--data=" + c.data, "--output=" + output});
+        ASSERT_EQ(result.exitCode, 0) << result.out.toStdString();
+        const QImage image(output);
+        const QStringList decoded =
+            c.reader == Reader::Zbar ? Testing::zbarDecode(image, {"-Sean2.enable"}) : Testing::zxingDecode(image);
+        EXPECT_EQ(decoded, c.decoded);
+    }
+}
+
+// Contact, Wi-Fi and payment templates take their fields from a data file's columns: data given with --data has
+// nowhere to go, unless a saved template names it in a placeholder.
+TEST(CommandLineExport, PayloadTemplatesRefuseDataThatHasNowhereToGo)
+{
+    ProgramScratch scratch;
+    auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    Model::Main wifi(QStringLiteral("qr-wifi-code"));
+    initFromGenerator(wifi, factory);
+    wifi.get_wifi()->set_ssid(QStringLiteral("{data}"), true);
+    const QString namedByData = scratch.path("saved/wifi by data.json");
+    writeFile(namedByData, mapToJson(wifi.save()));
+
+    struct Case
+    {
+        const char* name;
+        QString symbology;
+        QString data;
+        QString decodedPart; // empty: refused
+    };
+    const Case cases[] = {
+        {"Wi-Fi", "qr-wifi-code", "WIFI:S:Cafe;T:WPA;P:secret;;", {}},
+        {"contact card", "qr-vcard-code", "BEGIN:VCARD\nN:Doe;John\nEND:VCARD", {}},
+        {"payment", "qr-epc-code", "BCD;002;1;SCT;;ACME;DE89370400440532013000", {}},
+        {"a saved template with {data} in a field takes it", namedByData, "Cafe", "WIFI:S:Cafe;"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString output = scratch.path("payload/out.png");
+        QFile::remove(output);
+        const ProgramResult result =
+            scratch.run({"--symbology=" + c.symbology, "--data=" + c.data, "--output=" + output});
+        if (!c.decodedPart.isEmpty())
+        {
+            EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+            const QStringList decoded = decodedTexts(output);
+            ASSERT_EQ(decoded.size(), 1);
+            EXPECT_TRUE(decoded[0].startsWith(c.decodedPart)) << decoded[0].toStdString();
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.contains(logLine(
+            "error", QStringLiteral("Barcode data '%1' cannot be used with symbology '%2': the fields of this template "
+                                    "are filled from the named columns of a data file (--source), written as {column} "
+                                    "placeholders in the fields of a saved barcode")
+                         .arg(c.data, c.symbology))))
+            << result.out.toStdString();
+        EXPECT_FALSE(result.out.contains(logLine("info", "Export finished")));
+        EXPECT_FALSE(QFile::exists(output));
     }
 }
 
@@ -217,6 +320,9 @@ TEST(CommandLineExport, ReportsEachErrorAndExitsWithOne)
         {"data the barcode cannot take",
          {"--symbology=gs1-128", "--data=hello", "--output=" + out},
          "Barcode data 'hello' cannot be used with symbology 'gs1-128'"},
+        {"GS1 text before the first AI",
+         {"--symbology=gs1-128", "--data=(C)12(01)09501101530003", "--output=" + out},
+         "GS1: error parsing '(C)12(01)09501101530003': '(C)12' does not follow a known AI in brackets"},
         {"missing data file",
          {"--symbology=qr-code", "--source=" + scratch.path("none.csv"), "--output=" + out},
          "File not exists: " + scratch.path("none.csv")},
@@ -443,4 +549,87 @@ TEST(CommandLineExport, ABatchWithFailedRowsWritesTheOthersAndExitsWithOne)
             << result.out.toStdString();
         EXPECT_EQ(sortedEntries(out), c.files);
     }
+}
+
+namespace
+{
+
+// A saved QR Code whose batch settings ask for 2 columns and `rows` rows on a sheet where 3 rows fit.
+QString writeSheetBarcode(const ProgramScratch& scratch, int rows, QSizeF& slot)
+{
+    auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    Model::Main model(QStringLiteral("qr-code"));
+    initFromGenerator(model, factory);
+    slot = Rendering::barcodeSize(model, factory);
+    // Margins of 10 mm and gaps of 6 mm; the sheet ends half a label below the third row.
+    model.setMetadata(QStringLiteral("batch-settings"),
+                      QVariantMap{{"sheet-width", 10 + 2 * slot.width() + 6 + 10},
+                                  {"sheet-height", 10 + 3 * slot.height() + 2 * 6 + slot.height() / 2},
+                                  {"columns", 2},
+                                  {"rows", rows},
+                                  {"margin-left", 10},
+                                  {"margin-top", 10},
+                                  {"gap-h", 6},
+                                  {"gap-v", 6}});
+    const QString path = scratch.path(QStringLiteral("saved/sheet of %1 rows.json").arg(rows));
+    writeFile(path, mapToJson(model.save()));
+    return path;
+}
+
+} // namespace
+
+TEST(CommandLineExport, EveryLabelOfEverySheetDecodesOrTheLayoutIsRefused)
+{
+    ProgramScratch scratch;
+    // Twelve rows: two sheets of 2 x 3 labels.
+    QByteArray csv = "data\n";
+    QStringList labels;
+    for (int i = 1; i <= 12; ++i)
+    {
+        labels.append(QStringLiteral("Label %1").arg(i, 2, 10, QLatin1Char('0')));
+        csv += labels.last().toUtf8() + "\n";
+    }
+    const QString source = scratch.path("labels.csv");
+    writeFile(source, csv);
+
+    QSizeF slot;
+    const QString pdf = scratch.path("sheets/fits.pdf");
+    const ProgramResult fits = scratch.run({"--symbology=" + writeSheetBarcode(scratch, 3, slot), "--source=" + source,
+                                            "--mode=single", "--output=" + pdf});
+    ASSERT_EQ(fits.exitCode, 0) << fits.out.toStdString();
+    // Ghostscript renders each sheet; every slot, cut out with half of each gap around it, is read by zbarimg.
+    constexpr int DPI = 150;
+    const auto px = [](double mm) { return static_cast<int>(mm / 25.4 * DPI); };
+    QStringList decoded;
+    for (int page = 1; page <= 2; ++page)
+    {
+        const QString png = scratch.path(QStringLiteral("sheets/page-%1.png").arg(page));
+        QProcess gs;
+        gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", QStringLiteral("-r%1").arg(DPI),
+                        QStringLiteral("-dFirstPage=%1").arg(page), QStringLiteral("-dLastPage=%1").arg(page), "-o",
+                        png, pdf});
+        ASSERT_TRUE(gs.waitForFinished(60000));
+        const QImage sheet(png);
+        ASSERT_FALSE(sheet.isNull()) << "page " << page;
+        for (int i = 0; i < 6; ++i)
+        {
+            // Row by row: slot i is column i mod 2, row i div 2.
+            const double x = 10 + (slot.width() + 6) * (i % 2) - 3;
+            const double y = 10 + (slot.height() + 6) * (i / 2) - 3;
+            decoded += Testing::zbarDecode(sheet.copy(px(x), px(y), px(slot.width() + 6), px(slot.height() + 6)));
+        }
+    }
+    EXPECT_EQ(decoded, labels);
+
+    // One row more than fits: refused before any row, nothing written.
+    const QString refusedPdf = scratch.path("sheets/refused.pdf");
+    const ProgramResult refused = scratch.run({"--symbology=" + writeSheetBarcode(scratch, 4, slot),
+                                               "--source=" + source, "--mode=single", "--output=" + refusedPdf});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.contains("[error] Labels of ")) << refused.out.toStdString();
+    EXPECT_TRUE(refused.out.contains("2 columns and 4 rows are set, 2 columns and 3 rows fit with these margins and "
+                                     "gaps\n"))
+        << refused.out.toStdString();
+    EXPECT_FALSE(refused.out.contains("Processing barcode"));
+    EXPECT_FALSE(QFile::exists(refusedPdf));
 }

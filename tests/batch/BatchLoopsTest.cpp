@@ -308,6 +308,68 @@ TEST(BatchLoops, WholeRunFailures)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST(BatchLoops, SheetsWhoseSlotsOverflowAreRefused)
+{
+    QTemporaryDir dir;
+    const QSizeF slot =
+        Rendering::barcodeSize(*loadSavedBarcode(templateOf("code-128"), batchFactory()), batchFactory());
+    // Two columns and three rows of the template's size fit with half a slot to spare; a fourth row does not.
+    const auto sheetWithRows = [&](int rows) {
+        return templateOf("code-128", {{"batch-settings", QVariantMap{{"sheet-width", 10 + 2 * slot.width() + 5 + 10},
+                                                                      {"sheet-height", 10 + 3.5 * slot.height() + 10},
+                                                                      {"columns", 2},
+                                                                      {"rows", rows},
+                                                                      {"margin-left", 10},
+                                                                      {"margin-top", 10},
+                                                                      {"gap-h", 5},
+                                                                      {"gap-v", 5}}}});
+    };
+    const QStringList sevenRows = {"1", "2", "3", "4", "5", "6", "7"};
+    struct Case
+    {
+        const char* name;
+        QVariantMap barcode;
+        QStringList data;
+        QString refusal; // a part of the message; empty: the PDF is written
+        bool beforeAnyRow;
+    };
+    const Case cases[] = {
+        {"three rows fit", sheetWithRows(3), sevenRows, QString(), false},
+        {"four rows do not", sheetWithRows(4), sevenRows, "2 columns and 4 rows are set, 2 columns and 3 rows fit",
+         true},
+        // Thirty characters make a Code 128 symbol wider than the template's, and every slot takes its size.
+        {"a row's larger barcode does not",
+         sheetWithRows(3),
+         {"1", QString(30, 'x')},
+         "2 columns and 3 rows are set, ",
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(c.name)));
+        ProgressLog log;
+        QString written;
+        const QString message = exceptionMessage([&] {
+            written = exportToSingleFile(c.barcode, dataGrid(c.data), pdf, false, batchFactory(), log.callback());
+        });
+        if (c.refusal.isEmpty())
+        {
+            EXPECT_EQ(message, "no exception");
+            EXPECT_EQ(written, QDir::toNativeSeparators(pdf));
+            EXPECT_EQ(log.lines.filter(" - GENERATED").size(), c.data.size());
+            continue;
+        }
+        EXPECT_TRUE(message.startsWith("Labels of ")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.refusal)) << message.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+        if (c.beforeAnyRow)
+        {
+            EXPECT_EQ(log.calls, 0);
+        }
+    }
+}
+
 TEST(BatchLoops, SingleFileProgressAndExistingFiles)
 {
     struct Case

@@ -2,6 +2,7 @@
 #include "batch/SheetLayout.h"
 
 #include "model/Main.h"
+#include "tests/batch/BatchTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,77 @@ TEST(SheetLayout, LargestSlot)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(largestSize(c.sizes), c.expected);
+    }
+}
+
+SheetSettings sheetOf(double width, double height, int columns, int rows, double margin, double gap)
+{
+    SheetSettings sheet;
+    sheet.sheetWidth = width;
+    sheet.sheetHeight = height;
+    sheet.columns = columns;
+    sheet.rows = rows;
+    sheet.marginLeft = margin;
+    sheet.marginTop = margin;
+    sheet.gapH = gap;
+    sheet.gapV = gap;
+    return sheet;
+}
+
+TEST(SheetLayout, SlotsThatDoNotAllLieOnTheSheetAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        SheetSettings sheet;
+        QSizeF slot;
+        SheetFit fit;
+        QString message; // empty: the layout is accepted
+    };
+    // A slot lies on the sheet when margin + (size + gap) x index >= 0 and that plus size <= the side.
+    const Case cases[] = {
+        {"default landscape A4, 3 x 2 of 40 x 30 mm", SheetSettings(), QSizeF(40, 30), {4, 4}, QString()},
+        {"last slot ends on the edge: 20 + 2 x 80 + 5 = 185, 20 + 9 x 25 + 8 x 5 = 285",
+         sheetOf(185, 285, 2, 9, 20, 5),
+         QSizeF(80, 25),
+         {2, 9},
+         QString()},
+        {"portrait A4, 2 x 11 where 9 rows fit",
+         sheetOf(210, 297, 2, 11, 20, 5),
+         QSizeF(80, 25),
+         {2, 9},
+         "Labels of 80 x 25 mm do not fit on the 210 x 297 mm sheet: 2 columns and 11 rows are set, 2 columns and 9 "
+         "rows fit with these margins and gaps"},
+        {"one column too many",
+         sheetOf(210, 297, 3, 2, 20, 5),
+         QSizeF(80.456, 25.5),
+         {2, 9},
+         "Labels of 80.46 x 25.5 mm do not fit on the 210 x 297 mm sheet: 3 columns and 2 rows are set, 2 columns and "
+         "9 "
+         "rows fit with these margins and gaps"},
+        {"negative margin puts the first column off the sheet",
+         sheetOf(210, 297, 1, 1, -1, 5),
+         QSizeF(50, 50),
+         {0, 0},
+         "Labels of 50 x 50 mm do not fit on the 210 x 297 mm sheet: 1 columns and 1 rows are set, 0 columns and 0 "
+         "rows fit with these margins and gaps"},
+        {"label larger than the sheet",
+         sheetOf(100, 100, 1, 1, 0, 0),
+         QSizeF(120, 20),
+         {0, 5},
+         "Labels of 120 x 20 mm do not fit on the 100 x 100 mm sheet: 1 columns and 1 rows are set, 0 columns and 5 "
+         "rows fit with these margins and gaps"},
+        {"overlapping slots count up to 100",
+         sheetOf(100, 100, 100, 100, 0, -10),
+         QSizeF(10, 10),
+         {100, 100},
+         QString()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(slotsOnSheet(c.sheet, c.slot), c.fit);
+        EXPECT_EQ(sheetOverflowMessage(c.sheet, c.slot), c.message);
     }
 }
 

@@ -56,6 +56,33 @@ TEST(DataRecord, FromString)
     }
 }
 
+TEST(DataRecord, FromStringSplitsOnlyForDocumentsWithAnAddOn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* symbology;
+        const char* text;
+        const char* data;
+        const char* addon;
+    };
+    const Case cases[] = {
+        {"EAN-13 add-on", "ean-13", " 4006381333931 ; 12 ;x", "4006381333931", "12"},
+        {"ISBN price add-on", "isbn-13", "978-1-2345-6789-7;51234", "978-1-2345-6789-7", "51234"},
+        {"QR Code keeps every part", "qr-code", " N:Doe;John;;; ", "N:Doe;John;;;", ""},
+        {"Code 128 keeps every part", "code-128", "key=1;value=2", "key=1;value=2", ""},
+        {"GS1-128 keeps every part", "gs1-128", "(01)09501101530003(10)A;B", "(01)09501101530003(10)A;B", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto model = newDocument(QString::fromLatin1(c.symbology));
+        const DataRecord record = DataRecord::fromString(QString::fromLatin1(c.text), *model);
+        EXPECT_EQ(record.data.toStdString(), c.data);
+        EXPECT_EQ(record.addon.toStdString(), c.addon);
+    }
+}
+
 struct ToStringCase
 {
     const char* name;
@@ -255,6 +282,17 @@ const ApplyCase applyCases[] = {
     {"GS1 without brackets", "gs1-128", none, DataRecord(QStringLiteral("0109506000134352")), true, "gs1/0/data",
      "09506000134352", 0},
     {"GS1 that cannot be parsed", "gs1-128", none, DataRecord(QStringLiteral("ABC")), false, "gs1/0/appid", "01", 0},
+    // GS1 character set 82 holds "(" and ")": a bracket that opens no AI of the table is data.
+    {"round bracket opening no AI is data", "gs1-128", none,
+     DataRecord(QStringLiteral("(01)09501101530003(10)AB(C)12")), true, "gs1/1/data", "AB(C)12", 0},
+    {"bracketed digits of no AI are data", "gs1-128", none,
+     DataRecord(QStringLiteral("(01)09501101530003(10)LOT(99999)")), true, "gs1/1/data", "LOT(99999)", 0},
+    {"square bracket opening no AI is data", "gs1-128", none,
+     DataRecord(QStringLiteral("[01]09501101530003[10]AB[C]12")), true, "gs1/1/data", "AB[C]12", 0},
+    {"unclosed bracket is data", "gs1-128", none, DataRecord(QStringLiteral("(01)09501101530003(10)AB(12")), true,
+     "gs1/1/data", "AB(12", 0},
+    {"text before the first AI fails", "gs1-128", none, DataRecord(QStringLiteral("(C)12(01)09501101530003")), false,
+     "gs1/0/data", "98898765432106", 0},
     {"GS1 rows as templates", "gs1-128", gs1Template, withVars({{"gtin", "09506000134352"}, {"lot", "L1"}}), true,
      "gs1/1/data", "L1", 0},
     {"contact template", "qr-vcard-code", [](Main& m) { m.get_vcard()->set_firstName("{First}", true); },

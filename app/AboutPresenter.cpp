@@ -1,0 +1,8 @@
+#include "app/AboutPresenter.h"
+
+#include <QCoreApplication>
+
+QString AboutPresenter::version() const
+{
+    return QCoreApplication::applicationVersion();
+}

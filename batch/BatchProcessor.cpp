@@ -1,0 +1,461 @@
+#include "batch/BatchProcessor.h"
+
+#include "batch/BatchLoops.h"
+#include "batch/BatchParameters.h"
+#include "batch/DelimitedReader.h"
+#include "batch/FileNaming.h"
+#include "batch/SheetLayout.h"
+#include "common/Exception.h"
+#include "common/QStringFormatter.h"
+#include "model/Main.h"
+#include "rendering/Export.h"
+#include "rendering/PdfPages.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QMimeData>
+#include <QQmlEngine>
+#include <QtConcurrent/QtConcurrentRun>
+#include <condition_variable>
+#include <mutex>
+#include <spdlog/spdlog.h>
+
+namespace
+{
+
+const QString FAILED_ROW_PREFIX = QStringLiteral(" - FAILED: ");
+
+bool isValidSize(const QSizeF& size)
+{
+    return size.isValid() && size.width() > 0 && size.height() > 0;
+}
+
+} // namespace
+
+/// What the worker and the processor share. The worker never touches the processor's script callback; the hand-over
+/// is released by the posted call or, once the processor is going away, by `closing`.
+struct BatchProcessor::RunState
+{
+    std::atomic<bool> cancelled{false};
+
+    std::mutex mutex;
+    std::condition_variable answered;
+    /// Set by the destructor: no hand-over waits any more.
+    bool closing = false;
+    /// Hand-overs posted and answered so far; the worker waits until its own has been answered.
+    quint64 postedCalls = 0;
+    quint64 answeredCalls = 0;
+    QStringList messages;
+    QString exportedPath;
+
+    void answer(quint64 call)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            answeredCalls = std::max(answeredCalls, call);
+        }
+        answered.notify_all();
+    }
+};
+
+/// One batch run on the worker thread.
+class BatchProcessor::Run
+{
+public:
+    Run(BatchProcessor* processor, QVariantMap params)
+        : m_processor(processor), m_state(processor->m_state), m_factory(processor->m_factory),
+          m_savedMap(processor->m_savedMap), m_barcodeName(processor->m_barcodeName),
+          m_barcodeSize(processor->m_barcodeSize), m_params(std::move(params))
+    {
+    }
+
+    /// Never throws: a failure that ends the run becomes its last line.
+    void process()
+    {
+        try
+        {
+            if (!isValidSize(m_barcodeSize))
+                throw Exception(QStringLiteral("Error getting barcode size, can't run batch processing"));
+            if (m_params.value(Batch::Keys::MAKE_SEPARATE_FILES, false).toBool())
+                processSeparate();
+            else
+                processSingle();
+        }
+        catch (const std::exception& e)
+        {
+            reportProgress(1.0, true,
+                           {QStringLiteral("Error generating barcodes: %1").arg(QString::fromUtf8(e.what()))},
+                           QString());
+        }
+        catch (...)
+        {
+            spdlog::error("Unknown error in batch processing");
+            reportProgress(1.0, true, {QStringLiteral("Error generating barcodes: Unknown error")}, QString());
+        }
+        emit m_processor->messagesChanged();
+    }
+
+private:
+    std::shared_ptr<Batch::BatchSourceGrid> gridFromParameters() const
+    {
+        const QVariant barcodes = m_params.value(Batch::Keys::BARCODES);
+        if (!barcodes.isValid() || barcodes.isNull())
+            return nullptr;
+        auto grid = std::make_shared<Batch::BatchSourceGrid>();
+        grid->initFromRows(Batch::rowsFromVariant(barcodes),
+                           m_params.value(Batch::Keys::FIRST_ROW_HEADER, true).toBool());
+        return grid;
+    }
+
+    std::shared_ptr<Batch::BatchSourceGrid> requireGrid() const
+    {
+        std::shared_ptr<Batch::BatchSourceGrid> grid = gridFromParameters();
+        if (!grid)
+            throw Exception(QStringLiteral("No barcodes provided"));
+        return grid;
+    }
+
+    void processSeparate()
+    {
+        const std::shared_ptr<Batch::BatchSourceGrid> grid = requireGrid();
+        const QString outDir = QDir::toNativeSeparators(m_params.value(Batch::Keys::OUTPUT_DIRECTORY).toString());
+        if (outDir.isEmpty())
+            throw Exception(QStringLiteral("Output directory is not configured"));
+        const QString format = m_params.value(Batch::Keys::OUTPUT_FORMAT).toString();
+        if (format.isEmpty())
+            throw Exception(QStringLiteral("Output extension is not configured"));
+        const QString pattern = QDir::toNativeSeparators(QStringLiteral("%1/.%2").arg(outDir, format));
+
+        const Batch::BatchParameters params = Batch::readBatchParameters(m_params);
+        switch (params.naming)
+        {
+        case Batch::NamingStrategy::Data:
+            Batch::makeFileNamesFromData(grid, pattern, m_savedMap, m_barcodeName, m_factory, false);
+            break;
+        case Batch::NamingStrategy::Counter:
+            Batch::makeFileNamesFromCounter(grid, pattern, params.namingFrom, false);
+            break;
+        case Batch::NamingStrategy::Column:
+            if (params.namingColumn >= grid->columns().size())
+                throw Exception(QStringLiteral("Invalid column index"));
+            Batch::makeFileNamesFromColumn(grid, pattern, grid->columns().at(params.namingColumn), false);
+            break;
+        }
+
+        Batch::exportToSeparateFiles(m_savedMap, grid, params.overwriteExistingFiles, m_factory, loopCallback());
+        if (!m_state->cancelled)
+            setExportedPath(outDir);
+        finalReports(grid->rowCount());
+    }
+
+    void processSingle()
+    {
+        const std::shared_ptr<Batch::BatchSourceGrid> grid = requireGrid();
+        const QString outFile = QDir::toNativeSeparators(m_params.value(Batch::Keys::OUTPUT_FILE).toString());
+        if (outFile.isEmpty())
+            throw Exception(QStringLiteral("Output file name is not configured"));
+        const bool overwrite = m_params.value(Batch::Keys::OVERWRITE_EXISTING_FILES, false).toBool();
+
+        // The run's parameters travel with the template, which is how the loop learns the sheet layout.
+        const std::shared_ptr<Model::Main> model = loadSavedBarcode(m_savedMap, m_factory);
+        model->setMetadata(Batch::BATCH_SETTINGS_METADATA, m_params);
+        const QVariantMap runTemplate = model->save();
+
+        const QString path =
+            Batch::exportToSingleFile(runTemplate, grid, outFile, overwrite, m_factory, loopCallback());
+        if (!m_state->cancelled)
+            setExportedPath(path);
+        finalReports(grid->rowCount());
+    }
+
+    Batch::ProgressCallback loopCallback()
+    {
+        return [this](const QStringList& lines, double progress, int errorCount, const QString& status) {
+            m_errorCount = errorCount;
+            for (const QString& line : lines)
+                if (line.startsWith(FAILED_ROW_PREFIX))
+                    ++m_failedRows;
+            reportProgress(progress, false, lines, status);
+            return !m_state->cancelled;
+        };
+    }
+
+    void finalReports(int rowCount)
+    {
+        if (m_state->cancelled)
+        {
+            reportProgress(1.0, true, {QStringLiteral("Generation cancelled")}, QString());
+            return;
+        }
+        reportProgress(1.0, true, {QStringLiteral("Generation finished")}, QString());
+        if (m_errorCount > 0)
+            reportProgress(1.0, true, {QStringLiteral("ERRORS DETECTED: %1").arg(m_errorCount)}, QString());
+        // Rows that could not be produced at all are named apart from the rows that were fixed, as the command
+        // line does: a run with such rows did not make every barcode it was given.
+        if (m_failedRows > 0)
+            reportProgress(1.0, true,
+                           {QStringLiteral("%1 of %2 barcodes could not be exported").arg(m_failedRows).arg(rowCount)},
+                           QString());
+    }
+
+    void setExportedPath(const QString& path)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_state->mutex);
+            m_state->exportedPath = path;
+        }
+        emit m_processor->exportedPathChanged();
+    }
+
+    /// Appends the lines and waits until the script callback has run on the GUI thread, unless the processor is
+    /// going away.
+    void reportProgress(double progress, bool done, const QStringList& lines, const QString& status)
+    {
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        m_state->messages += lines;
+        if (m_state->closing)
+            return;
+        const quint64 call = ++m_state->postedCalls;
+        BatchProcessor* processor = m_processor;
+        std::shared_ptr<RunState> state = m_state;
+        // The processor is the context: a call still pending when it is destroyed is dropped, and the destructor
+        // releases the wait below instead.
+        QMetaObject::invokeMethod(
+            processor,
+            [processor, state, call, progress, done, status]() {
+                // The callback may destroy the processor: it is copied first, and only the shared state is used
+                // after the call.
+                QJSValue callback = processor->m_callback;
+                if (callback.isCallable())
+                {
+                    const QJSValue result = callback.call({QJSValue(progress), QJSValue(done), QJSValue(status)});
+                    if (result.isError())
+                        spdlog::warn("Batch progress callback failed: {}", result.toString());
+                }
+                state->answer(call);
+            },
+            Qt::QueuedConnection);
+        m_state->answered.wait(lock, [&] { return m_state->closing || m_state->answeredCalls >= call; });
+    }
+
+    BatchProcessor* m_processor;
+    std::shared_ptr<RunState> m_state;
+    GeneratorsFactoryPtr m_factory;
+    QVariantMap m_savedMap;
+    QString m_barcodeName;
+    QSizeF m_barcodeSize;
+    QVariantMap m_params;
+    int m_errorCount = 0;
+    int m_failedRows = 0;
+};
+
+BatchProcessor::BatchProcessor(GeneratorsFactoryPtr factory, const QVariantMap& saved, const QString& name)
+    : m_factory(std::move(factory)), m_savedMap(saved), m_barcodeName(name), m_state(std::make_shared<RunState>())
+{
+    try
+    {
+        const std::shared_ptr<Model::Main> model = loadSavedBarcode(m_savedMap, m_factory);
+        m_barcodeSize = Rendering::barcodeSize(*model, m_factory);
+    }
+    catch (const std::exception& e)
+    {
+        spdlog::error("Error getting barcode size in batch processor: {}", e.what());
+        m_barcodeSize = QSizeF(-1, -1);
+    }
+}
+
+BatchProcessor::~BatchProcessor()
+{
+    m_state->cancelled = true;
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->closing = true;
+    }
+    m_state->answered.notify_all();
+    // The worker no longer waits for this thread, so waiting for it here cannot block for good; it ends at its
+    // loop's next progress report.
+    m_worker.waitForFinished();
+}
+
+QStringList BatchProcessor::supportedExtensions() const
+{
+    return Batch::supportedGridExtensions();
+}
+
+QStringList BatchProcessor::messages() const
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->messages;
+}
+
+QString BatchProcessor::exportedPath() const
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->exportedPath;
+}
+
+bool BatchProcessor::isRunning() const
+{
+    return m_worker.isRunning();
+}
+
+QVariantMap BatchProcessor::normalizeSettings(const QVariantMap& settings)
+{
+    const QVariant barcodes = settings.value(Batch::Keys::BARCODES);
+    const int type = barcodes.userType();
+    if (!barcodes.isValid() || barcodes.isNull() || type == QMetaType::QVariantList || type == QMetaType::QStringList)
+        return settings;
+    QVariantMap normalized = settings;
+    normalized.insert(Batch::Keys::BARCODES, Batch::rowsToVariant(Batch::readDelimited(barcodes.toString().toUtf8())));
+    return normalized;
+}
+
+void BatchProcessor::setSettings(const QVariantMap& settings)
+{
+    QVariantMap normalized;
+    try
+    {
+        normalized = normalizeSettings(settings);
+    }
+    catch (const std::exception& e)
+    {
+        spdlog::error("Unable to read the batch data: {}", e.what());
+        normalized = settings;
+        normalized.insert(Batch::Keys::BARCODES, QVariant());
+    }
+    if (normalized == m_settings)
+        return;
+    m_settings = normalized;
+    emit settingsChanged(m_settings);
+}
+
+void BatchProcessor::run(QVariantMap params, QJSValue callback)
+{
+    if (isRunning())
+        return;
+    m_callback = std::move(callback);
+    auto run = std::make_shared<Run>(this, std::move(params));
+    m_worker = QtConcurrent::run([run]() { run->process(); });
+}
+
+void BatchProcessor::stop()
+{
+    if (!m_state->cancelled)
+        m_state->cancelled = true;
+}
+
+Batch::BatchSourceGrid* BatchProcessor::makeGridData(QVariant grid, bool firstRowIsHeader)
+{
+    const Batch::GridRows rows = Batch::rowsFromVariant(grid);
+    if (rows.empty())
+        return nullptr;
+    auto* result = new Batch::BatchSourceGrid();
+    result->initFromRows(rows, firstRowIsHeader);
+    QQmlEngine::setObjectOwnership(result, QQmlEngine::JavaScriptOwnership);
+    return result;
+}
+
+QVariant BatchProcessor::readTable(const QString& path)
+{
+    QVariant table = Batch::rowsToVariant(Batch::readGridFile(path));
+    if (table.isNull())
+        throw Exception(QStringLiteral("Nothing was imported"));
+    return table;
+}
+
+QVariant BatchProcessor::paste()
+{
+    try
+    {
+        QClipboard* clipboard =
+            qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+        const QMimeData* mime = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+        if (mime == nullptr || mime->formats().isEmpty())
+            throw Exception(QStringLiteral("Clipboard is empty, cannot paste."));
+
+        if (mime->hasUrls())
+        {
+            QStringList failures;
+            for (const QUrl& url : mime->urls())
+            {
+                if (!url.isLocalFile())
+                    continue;
+                try
+                {
+                    return readTable(url.toLocalFile());
+                }
+                catch (const std::exception& e)
+                {
+                    failures.append(QStringLiteral(" - %1: %2").arg(url.toString(), QString::fromUtf8(e.what())));
+                }
+            }
+            throw Exception(QStringLiteral("Failed to import any of those files:\n%1").arg(failures.join('\n')));
+        }
+
+        const QVariant table = Batch::rowsToVariant(Batch::readDelimited(mime->text().toUtf8()));
+        if (table.isNull())
+            throw Exception(QStringLiteral("Nothing was imported"));
+        return table;
+    }
+    catch (const std::exception& e)
+    {
+        throwScriptError(QString::fromUtf8(e.what()));
+        return QVariant();
+    }
+}
+
+QVariant BatchProcessor::loadUrl(QUrl url)
+{
+    if (url.isLocalFile())
+        return loadPath(url.toLocalFile());
+    throwScriptError(QStringLiteral("This doesn't look like a local file: %1\n\nCan't load this.").arg(url.toString()));
+    return QVariant();
+}
+
+QVariant BatchProcessor::loadPath(QString path)
+{
+    path = QDir::toNativeSeparators(path);
+    try
+    {
+        return readTable(path);
+    }
+    catch (const std::exception& e)
+    {
+        throwScriptError(QStringLiteral("Unable to load file '%1': %2").arg(path, QString::fromUtf8(e.what())));
+        return QVariant();
+    }
+}
+
+void BatchProcessor::throwScriptError(const QString& message)
+{
+    if (QJSEngine* engine = qjsEngine(this))
+        engine->throwError(message);
+    else
+        spdlog::error("{}", message);
+}
+
+QString BatchProcessor::sheetOverflowMessage(QVariantMap params) const
+{
+    const Batch::SheetSettings sheet = Batch::readSheetSettings(params);
+    try
+    {
+        Rendering::checkPdfPageSize(QSizeF(sheet.sheetWidth, sheet.sheetHeight));
+    }
+    catch (const std::exception& e)
+    {
+        return QString::fromUtf8(e.what());
+    }
+    // Without the template's size no layout can be judged; the run itself then reports that size's error.
+    if (!isValidSize(m_barcodeSize))
+        return QString();
+    return Batch::sheetOverflowMessage(sheet, m_barcodeSize);
+}
+
+QUrl BatchProcessor::fileUrl(QString path) const
+{
+    if (path.isEmpty())
+        return QUrl();
+    return QUrl::fromLocalFile(path);
+}

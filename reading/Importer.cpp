@@ -1,0 +1,132 @@
+#include "reading/Importer.h"
+
+#include "common/FileUtils.h"
+#include "common/QStringFormatter.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
+#include "model/SavedBarcode.h"
+#include "reading/Decoder.h"
+#include "reading/IBarcodeLibrary.h"
+#include "rendering/Export.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+
+namespace
+{
+
+// The preview shows the barcode as the gallery does: at 300 dpi, at most 1024 pixels on the longer side.
+constexpr double PREVIEW_DPI = 300.0;
+constexpr int PREVIEW_MAX_PIXELS = 1024;
+
+// Every barcode found, trying the image at its own size and then doubled while neither side passes the limit.
+// `image` ends as the last size tried.
+QVector<Decoder::Result> search(const std::shared_ptr<BarcodesLib::GeneratorsFactory>& factory, QImage& image)
+{
+    QVector<Decoder::Result> results;
+    if (image.isNull())
+        return results;
+    for (;;)
+    {
+        results = Decoder(factory).decode(image);
+        if (!results.isEmpty())
+            break;
+        if (image.width() > Importer::MAX_SEARCH_SIDE || image.height() > Importer::MAX_SEARCH_SIDE)
+            break;
+        image = image.scaled(image.width() * 2, image.height() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return results;
+}
+
+} // namespace
+
+const QString Importer::NOT_FOUND_TEXT = QStringLiteral("BARCODE NOT FOUND");
+
+Importer::Importer(std::shared_ptr<BarcodesLib::GeneratorsFactory> factory, std::shared_ptr<IBarcodeLibrary> library)
+    : m_factory(std::move(factory)), m_library(std::move(library))
+{
+}
+
+void Importer::loadSourceImage(QUrl url)
+{
+    const QString path = url.toLocalFile();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    loadImage(QImage(path));
+}
+
+void Importer::loadSourceImageData(QByteArray data)
+{
+    QImage image;
+    image.loadFromData(data);
+    loadImage(image);
+}
+
+void Importer::loadSourceImageFromClipboard()
+{
+    loadImage(QGuiApplication::clipboard()->image());
+}
+
+void Importer::loadImage(const QImage& source)
+{
+    QImage image = source;
+    const QVector<Decoder::Result> results = search(m_factory, image);
+    m_sourceImage = image;
+    emit sourceImageChanged();
+
+    m_canImport = false;
+    m_rawData = NOT_FOUND_TEXT;
+    m_name.clear();
+    m_barcode.clear();
+    m_renderedImage = QImage();
+    if (results.size() == 1)
+    {
+        const Decoder::Result& result = results.constFirst();
+        m_rawData = result.name + QStringLiteral("\n\n") + result.text;
+        try
+        {
+            // The preview document alone is set to the preview's dpi; the barcode is imported as it was read.
+            const std::shared_ptr<Model::Main> model = loadSavedBarcode(result.barcode, m_factory);
+            m_canImport = true;
+            m_name = result.name;
+            m_barcode = result.barcode;
+            if (model->dpi() != PREVIEW_DPI)
+                model->set_dpi(PREVIEW_DPI);
+            m_renderedImage = Rendering::renderPreview(*model, PREVIEW_MAX_PIXELS, m_factory);
+        }
+        catch (const std::exception& e)
+        {
+            spdlog::warn("Found barcode '{}' cannot be shown: {}", result.name, e.what());
+        }
+    }
+    emit rawDataChanged();
+    emit canImportChanged();
+    emit renderedImageChanged();
+}
+
+QString Importer::importBarcode()
+{
+    try
+    {
+        return writeBarcode();
+    }
+    catch (const std::exception& e)
+    {
+        spdlog::error("Error importing barcode '{}': {}", m_name, e.what());
+        return QString();
+    }
+}
+
+QString Importer::writeBarcode() const
+{
+    if (!m_canImport)
+        throw std::runtime_error("Cannot import barcode: no data");
+    const QString path = m_library->reserveName(m_name);
+    if (path.isEmpty())
+        throw std::runtime_error("Unable to reserve a name");
+    writeFile(path, mapToJson(m_barcode));
+    return path;
+}

@@ -1,0 +1,81 @@
+// Turns a picture of a barcode into a new barcode of the library.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <memory>
+
+class IBarcodeLibrary;
+
+namespace BarcodesLib
+{
+class GeneratorsFactory;
+}
+
+/// Searches an image for one barcode, enlarging a small image until a symbol is found or a side passes 1024 pixels,
+/// shows the decoded data and a preview, and writes the found barcode as a new library file. Each load replaces the
+/// whole state. GUI thread only; decoding and rendering run synchronously.
+class Importer : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool sourceImageValid READ sourceImageValid NOTIFY sourceImageChanged)
+    Q_PROPERTY(QImage sourceImage READ sourceImage NOTIFY sourceImageChanged)
+    Q_PROPERTY(bool canImport READ canImport NOTIFY canImportChanged)
+    Q_PROPERTY(QString rawData READ rawData NOTIFY rawDataChanged)
+    Q_PROPERTY(bool renderedImageValid READ renderedImageValid NOTIFY renderedImageChanged)
+    Q_PROPERTY(QImage renderedImage READ renderedImage NOTIFY renderedImageChanged)
+
+public:
+    /// A side longer than this ends the enlarging.
+    static constexpr int MAX_SEARCH_SIDE = 1024;
+    /// The text shown when no barcode was found.
+    static const QString NOT_FOUND_TEXT;
+
+    Importer(std::shared_ptr<BarcodesLib::GeneratorsFactory> factory, std::shared_ptr<IBarcodeLibrary> library);
+
+    /// Searches the image file at the URL's local path; nothing at all happens when no file exists there.
+    Q_INVOKABLE void loadSourceImage(QUrl url);
+    /// Searches the image in the bytes (format detected); unreadable bytes end as "not found".
+    Q_INVOKABLE void loadSourceImageData(QByteArray data);
+    /// Searches the clipboard's image; a clipboard without one ends as "not found".
+    Q_INVOKABLE void loadSourceImageFromClipboard();
+    /// Writes the found barcode to a free "<name>.json" of the library and returns its path; "" on failure
+    /// (logged). The state stays, so the import can be tried again.
+    Q_INVOKABLE QString importBarcode();
+
+    /// Searches the image as described for the class; emits the four change signals.
+    void loadImage(const QImage& image);
+
+    bool sourceImageValid() const { return !m_sourceImage.isNull(); }
+    QImage sourceImage() const { return m_sourceImage; }
+    bool canImport() const { return m_canImport; }
+    QString rawData() const { return m_rawData; }
+    bool renderedImageValid() const { return !m_renderedImage.isNull(); }
+    QImage renderedImage() const { return m_renderedImage; }
+    /// The found symbology's display name, the base of the new file's name; "" when nothing was found.
+    QString name() const { return m_name; }
+    /// The found barcode in its saved form; empty when nothing was found.
+    QVariantMap barcode() const { return m_barcode; }
+
+signals:
+    void sourceImageChanged();
+    void canImportChanged();
+    void rawDataChanged();
+    void renderedImageChanged();
+
+private:
+    QString writeBarcode() const;
+
+    std::shared_ptr<BarcodesLib::GeneratorsFactory> m_factory;
+    std::shared_ptr<IBarcodeLibrary> m_library;
+    QImage m_sourceImage;
+    bool m_canImport = false;
+    QString m_rawData;
+    QImage m_renderedImage;
+    QVariantMap m_barcode;
+    QString m_name;
+};

@@ -1,0 +1,241 @@
+#include "reading/Importer.h"
+
+#include "barcodeslib/GeneratorsFactory.h"
+#include "common/FileUtils.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
+#include "model/SavedBarcode.h"
+#include "reading/IBarcodeLibrary.h"
+#include "tests/support/Readers.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
+
+namespace
+{
+
+// A library folder of its own with the library's naming rule.
+class FolderLibrary : public IBarcodeLibrary
+{
+public:
+    explicit FolderLibrary(QString folder) : m_folder(std::move(folder)) {}
+
+    QString reserveName(const QString& base) const override
+    {
+        return m_folder.isEmpty() ? QString() : reserveFreeName(m_folder, base, "json");
+    }
+
+private:
+    QString m_folder;
+};
+
+// A symbol drawn by zint's command line with its quiet zones.
+QImage zintImage(int symbology, const QString& data, int scale)
+{
+    const QString path =
+        QDir(Testing::scratchDir()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".png");
+    QProcess zint;
+    zint.start("zint", {"-b", QString::number(symbology), "-d", data, "-o", path, "--scale=" + QString::number(scale),
+                        "--quietzones"});
+    if (!zint.waitForFinished(30000) || zint.exitCode() != 0)
+        return QImage();
+    return QImage(path);
+}
+
+QImage blankImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// zint 2.11's symbology number of QR Code (zint.h: BARCODE_QRCODE).
+constexpr int ZINT_QR = 58;
+
+class ImporterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_oldLogger = spdlog::default_logger();
+        auto logger = std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::ostream_sink_st>(m_log));
+        logger->set_pattern("%l %v");
+        spdlog::set_default_logger(logger);
+    }
+
+    void TearDown() override { spdlog::set_default_logger(m_oldLogger); }
+
+    std::unique_ptr<Importer> makeImporter(bool withFreeNames = true)
+    {
+        return std::make_unique<Importer>(m_factory,
+                                          std::make_shared<FolderLibrary>(withFreeNames ? m_folder.path() : QString()));
+    }
+
+    QString libraryPath(const QString& name) const { return QDir::toNativeSeparators(m_folder.filePath(name)); }
+    std::string log() const { return m_log.str(); }
+
+    std::shared_ptr<BarcodesLib::GeneratorsFactory> m_factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    QTemporaryDir m_folder;
+
+private:
+    std::shared_ptr<spdlog::logger> m_oldLogger;
+    std::ostringstream m_log;
+};
+
+} // namespace
+
+TEST_F(ImporterTest, ASmallImageIsEnlargedUntilASidePasses1024)
+{
+    // Sizes tried: the image's own, then doubled while neither side passes 1024; a larger image is tried once.
+    struct Case
+    {
+        const char* name;
+        QSize size;
+        QSize searched; // the source image after the search
+    };
+    const Case cases[] = {
+        {"100 x 60: 100, 200, 400, 800, 1600 wide", {100, 60}, {1600, 960}},
+        {"a high image stops on its height", {60, 600}, {120, 1200}},
+        {"exactly 1024 is doubled once more", {1024, 10}, {2048, 20}},
+        {"2000 x 1500 is searched once", {2000, 1500}, {2000, 1500}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto importer = makeImporter();
+        QSignalSpy source(importer.get(), &Importer::sourceImageChanged);
+        importer->loadImage(blankImage(c.size.width(), c.size.height()));
+        EXPECT_EQ(source.count(), 1);
+        EXPECT_TRUE(importer->sourceImageValid());
+        EXPECT_EQ(importer->sourceImage().size(), c.searched);
+        EXPECT_EQ(importer->rawData(), "BARCODE NOT FOUND");
+        EXPECT_FALSE(importer->canImport());
+        EXPECT_FALSE(importer->renderedImageValid());
+    }
+}
+
+TEST_F(ImporterTest, NothingFoundCannotBeImported)
+{
+    auto importer = makeImporter();
+    importer->loadImage(blankImage(100, 60));
+
+    EXPECT_EQ(importer->importBarcode(), "");
+    EXPECT_EQ(log(), "error Error importing barcode '': Cannot import barcode: no data\n");
+    EXPECT_TRUE(QDir(m_folder.path()).isEmpty());
+}
+
+TEST_F(ImporterTest, AQrCodeIsShownAndImportedUnderFreeNames)
+{
+    const QImage symbol = zintImage(ZINT_QR, "hello", 4);
+    ASSERT_FALSE(symbol.isNull());
+    auto importer = makeImporter();
+    QStringList signalOrder;
+    for (const auto& [signal, name] : {std::pair{&Importer::rawDataChanged, "rawData"},
+                                       std::pair{&Importer::canImportChanged, "canImport"},
+                                       std::pair{&Importer::renderedImageChanged, "renderedImage"}})
+        QObject::connect(importer.get(), signal, [&signalOrder, name = QString(name)] { signalOrder.append(name); });
+
+    importer->loadImage(symbol);
+
+    EXPECT_EQ(importer->rawData(), "QR Code\n\nhello");
+    EXPECT_TRUE(importer->canImport());
+    EXPECT_EQ(importer->name(), "QR Code");
+    EXPECT_EQ(signalOrder, QStringList({"rawData", "canImport", "renderedImage"}));
+    // Found at its own size; the preview is capped at 1024 pixels and decodes to the same data (zbarimg).
+    EXPECT_EQ(importer->sourceImage().size(), symbol.size());
+    ASSERT_TRUE(importer->renderedImageValid());
+    EXPECT_LE(std::max(importer->renderedImage().width(), importer->renderedImage().height()), 1024);
+    EXPECT_EQ(Testing::zbarDecode(importer->renderedImage()), QStringList({"hello"}));
+
+    // Importing twice from the same popup makes two files; the saved barcode is the one that was read.
+    EXPECT_EQ(importer->importBarcode(), libraryPath("QR Code.json"));
+    EXPECT_EQ(importer->importBarcode(), libraryPath("QR Code 1.json"));
+    for (const char* name : {"QR Code.json", "QR Code 1.json"})
+    {
+        SCOPED_TRACE(name);
+        const QVariantMap saved = mapFromJson(readFile(libraryPath(name)));
+        EXPECT_EQ(saved, importer->barcode());
+        EXPECT_EQ(loadSavedBarcode(saved, m_factory)->symbology(), "qr-code");
+    }
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(ImporterTest, SourcesOfTheImage)
+{
+    const QImage symbol = zintImage(ZINT_QR, "hello", 4);
+    ASSERT_FALSE(symbol.isNull());
+    const QString file = m_folder.filePath("symbol.png");
+    ASSERT_TRUE(symbol.save(file));
+    struct Case
+    {
+        const char* name;
+        std::function<void(Importer&)> load;
+        int sourceSignals;
+        QString rawData;
+    };
+    const Case cases[] = {
+        {"local file", [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(file)); }, 1, "QR Code\n\nhello"},
+        {"missing file changes nothing",
+         [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(m_folder.filePath("none.png"))); }, 0, ""},
+        {"image bytes", [&](Importer& i) { i.loadSourceImageData(pngBytes(symbol)); }, 1, "QR Code\n\nhello"},
+        {"unreadable bytes", [](Importer& i) { i.loadSourceImageData("not an image"); }, 1, "BARCODE NOT FOUND"},
+        {"clipboard image",
+         [&](Importer& i) {
+             QGuiApplication::clipboard()->setImage(symbol);
+             i.loadSourceImageFromClipboard();
+         },
+         1, "QR Code\n\nhello"},
+        {"clipboard without an image",
+         [](Importer& i) {
+             QGuiApplication::clipboard()->setText("text");
+             i.loadSourceImageFromClipboard();
+         },
+         1, "BARCODE NOT FOUND"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto importer = makeImporter();
+        QSignalSpy source(importer.get(), &Importer::sourceImageChanged);
+        QSignalSpy raw(importer.get(), &Importer::rawDataChanged);
+        c.load(*importer);
+        EXPECT_EQ(source.count(), c.sourceSignals);
+        EXPECT_EQ(raw.count(), c.sourceSignals);
+        EXPECT_EQ(importer->rawData(), c.rawData);
+        EXPECT_EQ(importer->sourceImageValid(), c.rawData == "QR Code\n\nhello");
+    }
+}
+
+TEST_F(ImporterTest, WithoutAFreeNameNothingIsWritten)
+{
+    const QImage symbol = zintImage(ZINT_QR, "hello", 4);
+    ASSERT_FALSE(symbol.isNull());
+    auto importer = makeImporter(false);
+    importer->loadImage(symbol);
+    ASSERT_TRUE(importer->canImport());
+
+    EXPECT_EQ(importer->importBarcode(), "");
+    EXPECT_EQ(log(), "error Error importing barcode 'QR Code': Unable to reserve a name\n");
+    // The found barcode stays, so the import can be tried again.
+    EXPECT_TRUE(importer->canImport());
+}
