@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <spdlog/spdlog.h>
 
 namespace
@@ -28,9 +29,21 @@ const QStringList LEGACY_FILTER = {QStringLiteral("*.xml")};
 constexpr QDir::Filters FILE_FILTER = QDir::Files | QDir::Readable | QDir::Hidden | QDir::CaseSensitive;
 constexpr QDir::SortFlags NAME_ORDER = QDir::Name | QDir::IgnoreCase | QDir::LocaleAware;
 
+// Lies in the library folder while a first fill is unfinished: created before the fill, removed once every file was
+// written. Not a "*.json" file, so never a barcode.
+const QString FILL_MARKER = QStringLiteral(".filling");
+
 void saveModel(const Model::Main& model, const QString& path)
 {
     writeFile(path, mapToJson(model.save()));
+}
+
+// A library file that holds a barcode: present and not empty. An empty one is what a failed write of an older
+// version left behind.
+bool holdsBarcode(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
 }
 
 } // namespace
@@ -39,8 +52,15 @@ BarcodeStorage::BarcodeStorage(std::shared_ptr<BarcodesLib::GeneratorsFactory> f
     : m_factory(std::move(factory)), m_dir(libraryDir())
 {
     m_files = listFiles();
-    if (m_files.isEmpty())
+    if (m_files.isEmpty() || QFileInfo::exists(m_dir.filePath(FILL_MARKER)))
+    {
         populateEmptyLibrary();
+    }
+    else if (std::any_of(m_files.cbegin(), m_files.cend(), [](const QString& path) { return !holdsBarcode(path); }))
+    {
+        createDefaultBarcodes(false);
+        m_files = listFiles();
+    }
     // Queued: each reaction runs later from the event loop, never inside the watcher's own signal.
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &BarcodeStorage::onDirectoryChanged,
             Qt::QueuedConnection);
@@ -89,59 +109,98 @@ QStringList BarcodeStorage::listFiles() const
 
 void BarcodeStorage::populateEmptyLibrary()
 {
-    convertLegacyBarcodes();
-    m_files = listFiles();
-    if (!m_files.isEmpty())
-        return;
-    createDefaultBarcodes();
+    const QString marker = m_dir.filePath(FILL_MARKER);
+    try
+    {
+        createNewFile(marker);
+    }
+    catch (const std::exception&)
+    {
+        // A folder that takes no file takes no barcode either: every write below fails and is logged.
+    }
+    int failed = 0;
+    if (convertLegacyBarcodes(failed) == 0)
+        failed += createDefaultBarcodes(true);
+    if (failed == 0)
+        QFile::remove(marker);
+    else
+        spdlog::error("The barcode library could not be filled: {} barcodes were not written; the next start tries "
+                      "again",
+                      failed);
     m_files = listFiles();
 }
 
-void BarcodeStorage::convertLegacyBarcodes()
+int BarcodeStorage::convertLegacyBarcodes(int& failed)
 {
     const QDir legacy(QDir::cleanPath(QDir(appLocalDataPath()).filePath(LEGACY_FOLDER)));
     if (!legacy.exists())
-        return;
+        return 0;
+    int present = 0;
     const QFileInfoList entries = legacy.entryInfoList(LEGACY_FILTER, FILE_FILTER, QDir::Name | QDir::LocaleAware);
     for (const QFileInfo& entry : entries)
     {
+        const QString target = m_dir.filePath(entry.completeBaseName() + LIBRARY_SUFFIX);
+        // Converted by an earlier start whose fill was cut short.
+        if (holdsBarcode(target))
+        {
+            ++present;
+            continue;
+        }
         spdlog::info("Converting legacy barcode: {}", entry.fileName());
+        bool converted = false;
         try
         {
             const LegacyBarcode barcode(readFile(entry.absoluteFilePath()));
             Model::Main model(barcode.id());
             initFromGenerator(model, m_factory);
             barcode.setup(model);
-            saveModel(model, m_dir.filePath(entry.completeBaseName() + LIBRARY_SUFFIX));
+            converted = true;
+            saveModel(model, target);
+            ++present;
             spdlog::info(" - OK");
         }
         catch (const std::exception& e)
         {
             spdlog::warn("Error converting old barcode '{}': {}", entry.absoluteFilePath(), e.what());
+            // A file that cannot be read as a barcode stays so; one that could not be written is tried again.
+            if (converted)
+                ++failed;
         }
     }
+    return present;
 }
 
-void BarcodeStorage::createDefaultBarcodes()
+int BarcodeStorage::createDefaultBarcodes(bool missingToo)
 {
-    spdlog::info("Creating default barcodes...");
+    if (missingToo)
+        spdlog::info("Creating default barcodes...");
     // A registry of its own only to walk the generators in display order.
     const BarcodesLib::GeneratorsFactory registry;
+    int failed = 0;
     for (const BarcodesLib::Generator& generator : registry.generators())
     {
         const QString name = QString::fromStdString(generator.name);
+        const QString path = m_dir.filePath(name + LIBRARY_SUFFIX);
+        const QFileInfo info(path);
+        if (holdsBarcode(path) || (!missingToo && !info.exists()))
+            continue;
+        if (info.exists())
+            spdlog::warn("Restoring the empty library file '{}'", QDir::toNativeSeparators(path));
         try
         {
             Model::Main model(QString::fromStdString(generator.id));
             initFromGenerator(model, m_factory);
-            saveModel(model, m_dir.filePath(name + LIBRARY_SUFFIX));
+            saveModel(model, path);
         }
         catch (const std::exception& e)
         {
             spdlog::error("Error creating default barcode '{}' -> '{}': {}", generator.id, name, e.what());
+            ++failed;
         }
     }
-    spdlog::info("  - OK");
+    if (missingToo)
+        spdlog::info("  - OK");
+    return failed;
 }
 
 void BarcodeStorage::watchFiles()

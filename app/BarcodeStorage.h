@@ -24,7 +24,9 @@ class BarcodeStorage : public QObject, public IBarcodeLibrary
 
 public:
     /// Lists the library and, when it is empty, fills it synchronously (converted legacy barcodes, else one default
-    /// barcode per symbology) before the folder and the files are watched.
+    /// barcode per symbology) before the folder and the files are watched. A fill that could not write every file
+    /// (a full disk) is logged as an error and taken up again at the next start for the files that are missing or
+    /// empty; an empty file named like a default barcode is always written anew.
     explicit BarcodeStorage(std::shared_ptr<BarcodesLib::GeneratorsFactory> factory);
 
     /// The library files: absolute paths in native separators, sorted by name ignoring case.
@@ -53,8 +55,12 @@ signals:
 private:
     QStringList listFiles() const;
     void populateEmptyLibrary();
-    void convertLegacyBarcodes();
-    void createDefaultBarcodes();
+    /// Converts the legacy barcodes whose library file is missing or empty; returns how many legacy barcodes the
+    /// library holds afterwards, and counts the files that could not be written in `failed`.
+    int convertLegacyBarcodes(int& failed);
+    /// Writes the default barcodes whose file is empty and, with `missingToo`, those whose file is missing; returns
+    /// the number that could not be written.
+    int createDefaultBarcodes(bool missingToo);
     void watchFiles();
 
     std::shared_ptr<BarcodesLib::GeneratorsFactory> m_factory;

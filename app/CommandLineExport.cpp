@@ -12,6 +12,7 @@
 #include "model/GeneratorBridge.h"
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
+#include "platform/Platform.h"
 #include "rendering/Export.h"
 
 #include <QFileInfo>
@@ -158,31 +159,69 @@ int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const P
         throw Exception(QStringLiteral("Output file name is not provided"));
     spdlog::info(" - output file: {}", output);
     const QByteArray bytes = Rendering::exportBarcode(*doc, factory, QFileInfo(output).suffix());
+    removeStaleTemporaryFiles(QFileInfo(output).absolutePath());
     writeFile(output, bytes);
     spdlog::info("Export finished");
     return 0;
 }
 
-// Logs every result line of a batch loop and counts the rows that could not be produced; never cancels.
+// The line the batch loops append first for every row.
+const QString PROCESSING_ROW_PREFIX = QStringLiteral("Processing barcode '");
+
+// Logs every result line of a batch loop and counts the rows processed and those that could not be produced; never
+// cancels through the callback. While alive, SIGTERM and SIGINT stop the run between rows instead of ending the
+// process at once, so that no file is left half-written.
 class BatchLog
 {
 public:
+    BatchLog() { catchStopRequests(); }
+    ~BatchLog() { releaseStopRequests(); }
+    BatchLog(const BatchLog&) = delete;
+    BatchLog& operator=(const BatchLog&) = delete;
+
     Batch::ProgressCallback callback()
     {
         return [this](const QStringList& messages, double, int, const QString&) {
             for (const QString& message : messages)
             {
                 spdlog::info("{}", message);
-                if (message.startsWith(FAILED_ROW_PREFIX))
+                if (message.startsWith(PROCESSING_ROW_PREFIX))
+                    ++m_processedRows;
+                else if (message.startsWith(FAILED_ROW_PREFIX))
                     ++m_failedRows;
             }
             return true;
         };
     }
 
-    /// After "Export finished": a run in which rows failed is a failed run, although every other row was written.
+    Batch::StopCheck stopCheck()
+    {
+        return [this] {
+            const int signal = stopRequest();
+            if (signal == 0)
+                return false;
+            if (m_stopSignal == 0)
+                spdlog::warn("{} received: the barcodes in hand are finished, no further one is started",
+                             signalName(signal));
+            m_stopSignal = signal;
+            return true;
+        };
+    }
+
+    /// After the run: a cancelled run, or one in which rows failed although every other row was written, is a failed
+    /// run; otherwise "Export finished".
     void finish(const GridPtr& grid) const
     {
+        if (m_stopSignal != 0)
+        {
+            QString summary = QStringLiteral("Export cancelled by %1 after %2 of %3 barcodes")
+                                  .arg(signalName(m_stopSignal))
+                                  .arg(m_processedRows)
+                                  .arg(grid->rowCount());
+            if (m_failedRows > 0)
+                summary += QStringLiteral(", %1 of which could not be exported").arg(m_failedRows);
+            throw Exception(summary);
+        }
         spdlog::info("Export finished");
         if (m_failedRows > 0)
             throw Exception(
@@ -190,7 +229,9 @@ public:
     }
 
 private:
+    int m_processedRows = 0;
     int m_failedRows = 0;
+    int m_stopSignal = 0;
 };
 
 int multiExportToSeparateFilesCounter(QVariantMap saved, const GridPtr& grid, const GeneratorsFactoryPtr& factory,
@@ -209,7 +250,7 @@ int multiExportToSeparateFilesCounter(QVariantMap saved, const GridPtr& grid, co
     Batch::makeFileNamesFromCounter(grid, output, from, true);
 
     BatchLog log;
-    Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback());
+    Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);
     return 0;
 }
@@ -234,7 +275,7 @@ int multiExportToSeparateFilesData(QVariantMap saved, const GridPtr& grid, const
     }
 
     BatchLog log;
-    Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback());
+    Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);
     return 0;
 }
@@ -249,7 +290,7 @@ int multiExportToSingleFile(QVariantMap saved, const GridPtr& grid, const Genera
     spdlog::info(" - output file: {}", output);
 
     BatchLog log;
-    Batch::exportToSingleFile(saved, grid, output, true, factory, log.callback());
+    Batch::exportToSingleFile(saved, grid, output, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);
     return 0;
 }

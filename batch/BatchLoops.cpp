@@ -28,6 +28,7 @@ namespace
 const QString STATUS_EXPORTING = QStringLiteral("Exporting barcodes...");
 const QString STATUS_ALMOST_THERE = QStringLiteral("Almost there...");
 const QString STATUS_SAVING = QStringLiteral("Saving PDF...");
+const QString STATUS_CANCELLED = QStringLiteral("Cancelled");
 
 // The result lines and the error count pending for the callback.
 class PendingLines
@@ -245,43 +246,100 @@ private:
     bool m_stop = false;
 };
 
-/// Names a row's file in row order: its folder (made when missing), and a free name created empty for it unless
-/// overwriting, so that the next rows see the name taken. An overwritten path is the row's own; creating it is left
-/// to the writer, so that files are created on several threads at once.
-void claimPath(FileRow& file, bool overwrite, QSet<QString>& folders)
+// A path as one file: absolute, without "." and ".." parts. The naming strategies make such paths already, and
+// they are taken as they are: the loop asks for a key per row.
+QString pathKey(const QString& path)
 {
-    try
-    {
-        const QFileInfo info(file.gridPath);
-        const QString directory = QDir::toNativeSeparators(info.absolutePath());
-        if (!folders.contains(directory))
-        {
-            makeDirectory(directory);
-            folders.insert(directory);
-        }
-        const QString baseName = sanitizeFileName(info.completeBaseName(), info.suffix());
-        if (file.exportFailed)
-        {
-            if (!overwrite)
-                reserveFreeName(directory, baseName, info.suffix());
-            return fail(file, file.exportFailure);
-        }
-        if (overwrite)
-        {
-            file.path = QDir::toNativeSeparators(file.gridPath);
-            file.overwrite = true;
-        }
-        else
-        {
-            file.path = claimFreeName(directory, baseName, info.suffix());
-            file.created = true;
-        }
-    }
-    catch (const std::exception& e)
-    {
-        fail(file, QString::fromUtf8(e.what()));
-    }
+    if (path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("/.")) && !path.contains(QLatin1String("//")))
+        return path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
+
+/// The file names of one separate-files run, given out in row order. No row's file replaces a file written earlier
+/// in the same run: when overwriting, a row whose path was given out already takes the next name of the free-name
+/// numbering that is neither given out nor another row's own path (a file of that name from before the run is
+/// replaced); otherwise every name is a free one, created empty at once so that later rows see it taken.
+class RunNames
+{
+public:
+    RunNames(const BatchSourceGrid& grid, bool overwrite) : m_grid(grid), m_overwrite(overwrite)
+    {
+        if (overwrite)
+            m_given.reserve(grid.rowCount());
+    }
+
+    /// Names the row's file: its folder (made when missing, stale temporary files of ours removed from it once), and
+    /// its path.
+    void claim(FileRow& file)
+    {
+        try
+        {
+            const QFileInfo info(file.gridPath);
+            const QString directory = QDir::toNativeSeparators(info.absolutePath());
+            if (!m_folders.contains(directory))
+            {
+                makeDirectory(directory);
+                m_folders.insert(directory);
+                if (const int removed = removeStaleTemporaryFiles(directory))
+                    spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
+            }
+            const QString baseName = sanitizeFileName(info.completeBaseName(), info.suffix());
+            if (file.exportFailed)
+            {
+                if (!m_overwrite)
+                    reserveFreeName(directory, baseName, info.suffix());
+                return fail(file, file.exportFailure);
+            }
+            if (!m_overwrite)
+            {
+                file.path = claimFreeName(directory, baseName, info.suffix());
+                file.created = true;
+                return;
+            }
+            file.overwrite = true;
+            QString key = pathKey(file.gridPath);
+            if (!m_given.contains(key))
+            {
+                file.path = QDir::toNativeSeparators(file.gridPath);
+            }
+            else
+            {
+                const QSet<QString>& ownPaths = rowsOwnPaths();
+                file.path = reserveFreeName(directory, baseName, info.suffix(), [&](const QString& candidate) {
+                    const QString candidateKey = pathKey(candidate);
+                    return !m_given.contains(candidateKey) && !ownPaths.contains(candidateKey);
+                });
+                key = pathKey(file.path);
+            }
+            m_given.insert(key);
+        }
+        catch (const std::exception& e)
+        {
+            fail(file, QString::fromUtf8(e.what()));
+        }
+    }
+
+private:
+    /// Every row's own path, gathered when two rows first share one.
+    const QSet<QString>& rowsOwnPaths()
+    {
+        if (m_ownPaths.isEmpty())
+        {
+            const int count = m_grid.rowCount();
+            m_ownPaths.reserve(count);
+            for (int row = 0; row < count; ++row)
+                m_ownPaths.insert(pathKey(m_grid.value(row, BatchSourceGrid::FILE_NAME_COLUMN)));
+        }
+        return m_ownPaths;
+    }
+
+    const BatchSourceGrid& m_grid;
+    const bool m_overwrite;
+    QSet<QString> m_folders;
+    /// Overwriting: the paths given out so far, and every row's own path.
+    QSet<QString> m_given;
+    QSet<QString> m_ownPaths;
+};
 
 void writeRow(FileRow& file)
 {
@@ -312,13 +370,13 @@ constexpr qint64 BYTES_PER_WRITE_TASK = 4 << 20;
 } // namespace
 
 void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr<BatchSourceGrid>& grid, bool overwrite,
-                           const GeneratorsFactoryPtr& factory, const ProgressCallback& progress)
+                           const GeneratorsFactoryPtr& factory, const ProgressCallback& progress, const StopCheck& stop)
 {
     checkGrid(grid);
     const BatchSourceGrid& source = *grid;
     const int count = grid->rowCount();
     PendingLines pending;
-    QSet<QString> folders;
+    RunNames names(source, overwrite);
     // Rows are rendered ahead on every core and taken here in row order, named, and written on the writer pool
     // while the next rows render. Each group of rows up to a progress report is written completely before the
     // callback runs, so a cancelled run leaves nothing of the rows after that report, and result lines keep the
@@ -343,30 +401,36 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
         batch.clear();
         batchBytes = 0;
     };
-    QSet<QString> groupPaths;
+    const auto finishGroup = [&] {
+        sendBatch();
+        writes.wait();
+        for (const std::unique_ptr<FileRow>& row : group)
+            pending.addRow(row->outcome, QStringLiteral(" - EXPORTED TO: %1").arg(row->path));
+        group.clear();
+    };
     qint64 takenBytes = 0;
     int lines = pending.size();
     for (int r = 0; r < count; ++r)
     {
+        if (stop && stop())
+        {
+            // The rows in hand are written to the end; nothing after them is started.
+            finishGroup();
+            pending.report(progress, static_cast<double>(r) / count, STATUS_CANCELLED);
+            return;
+        }
         group.push_back(std::make_unique<FileRow>(ahead.take(r)));
         FileRow& file = *group.back();
         // Rows ahead: as many as BYTES_AHEAD holds at the mean size so far.
         takenBytes += file.bytes.size();
-        ahead.setRowsAhead(static_cast<int>(
-            std::min<qint64>(BYTES_AHEAD * (r + 1) / std::max<qint64>(1, takenBytes), std::numeric_limits<int>::max())));
+        ahead.setRowsAhead(static_cast<int>(std::min<qint64>(BYTES_AHEAD * (r + 1) / std::max<qint64>(1, takenBytes),
+                                                             std::numeric_limits<int>::max())));
         // Every row ends with its result line and an empty line.
         lines += file.outcome.lines.size() + 2;
         if (!file.outcome.failed)
-            claimPath(file, overwrite, folders);
+            names.claim(file);
         if (!file.outcome.failed)
         {
-            // A later row overwriting a path of the same group is written after it, so the later row's file stays.
-            if (groupPaths.contains(file.path))
-            {
-                sendBatch();
-                writes.wait();
-            }
-            groupPaths.insert(file.path);
             batch.push_back(&file);
             batchBytes += file.bytes.size();
             if (static_cast<int>(batch.size()) >= ROWS_PER_WRITE_TASK || batchBytes >= BYTES_PER_WRITE_TASK)
@@ -374,12 +438,7 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
         }
         if (lines <= PENDING_LINES_LIMIT && r + 1 < count)
             continue;
-        sendBatch();
-        writes.wait();
-        for (const std::unique_ptr<FileRow>& row : group)
-            pending.addRow(row->outcome, QStringLiteral(" - EXPORTED TO: %1").arg(row->path));
-        group.clear();
-        groupPaths.clear();
+        finishGroup();
         if (!pending.reportWhenFull(progress, static_cast<double>(r) / count))
             return;
         lines = pending.size();
@@ -389,7 +448,7 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
 
 QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr<BatchSourceGrid>& grid,
                            const QString& outputFile, bool overwrite, const GeneratorsFactoryPtr& factory,
-                           const ProgressCallback& progress)
+                           const ProgressCallback& progress, const StopCheck& stop)
 {
     checkGrid(grid);
     const QFileInfo output(outputFile);
@@ -409,8 +468,16 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     std::vector<std::shared_ptr<Model::Main>> prepared;
     std::vector<QSizeF> sizes;
     const int count = grid->rowCount();
+    const auto stopped = [&](double fraction) {
+        if (!stop || !stop())
+            return false;
+        pending.report(progress, fraction, STATUS_CANCELLED);
+        return true;
+    };
     for (int i = 0; i < count; ++i)
     {
+        if (stopped(static_cast<double>(i) / count * 0.9))
+            return QString();
         const RowOutcome row = prepareRow(i, templateMap, *grid, factory, FixFailure::Plain,
                                           [&](const std::shared_ptr<Model::Main>& model) {
                                               const QSizeF size = Rendering::barcodeSize(*model, factory);
@@ -433,6 +500,8 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     if (!pending.report(progress, 0.91, QStringLiteral("Pages prepared, generating output...")))
         return QString();
     const QByteArray bytes = Rendering::exportPdfPages(pages, factory);
+    if (stopped(0.97))
+        return QString();
 
     QString path = QDir::toNativeSeparators(output.absoluteFilePath());
     if (output.exists())
@@ -450,6 +519,8 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
         pending.report(progress, 0.98, STATUS_SAVING);
     }
     pending.report(progress, 0.99, STATUS_SAVING);
+    if (const int removed = removeStaleTemporaryFiles(directory))
+        spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
     writeFile(path, bytes);
     return path;
 }

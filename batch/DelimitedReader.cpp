@@ -60,8 +60,8 @@ SplitPiece makePiece(QStringView piece, QChar quote, bool trim)
     return {false, stripped.toString()};
 }
 
-// Byte-order marks that select the encoding of a file; without one the text is UTF-8. UTF-32LE comes before UTF-16LE,
-// whose mark begins its own (Unicode 15, section 23.8, table 23-4).
+// Byte-order marks (U+FEFF as each encoding writes it) that select the encoding of a file; without one the text is
+// UTF-8. UTF-32LE comes before UTF-16LE, whose mark begins its own.
 struct ByteOrderMark
 {
     QByteArray bytes;

@@ -23,6 +23,20 @@ void logPattern(const OutputPattern& pattern)
     spdlog::info(" - output extension: {}", pattern.extension.toUpper());
 }
 
+// Whether the record fills the document. A record that cannot (its variables run away) keeps its own text as the
+// name; the row then fails in the loop with the reason.
+bool appliesTo(Model::Main& model, const DataRecord& record)
+{
+    try
+    {
+        return model.applyData(record);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
 int decimalDigits(quint64 value)
 {
     int digits = 1;
@@ -106,7 +120,7 @@ void makeFileNamesFromData(const std::shared_ptr<BatchSourceGrid>& grid, const Q
         const DataRecord record = grid->record(i);
         QString name = DataRecord::toString(record, QString());
         const std::shared_ptr<Model::Main> model = loadSavedBarcode(templateMap, factory);
-        if (model->applyData(record))
+        if (appliesTo(*model, record))
         {
             const QString mainText = fixedMainText(*model, factory);
             if (!mainText.isEmpty())

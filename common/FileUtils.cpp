@@ -220,6 +220,12 @@ QString reserveFreeName(const QString& directory, const QString& baseName, const
                          [](const QString& candidate) { return !QFileInfo::exists(candidate); });
 }
 
+QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension,
+                        const std::function<bool(const QString& path)>& isFree)
+{
+    return firstFreeName(directory, baseName, extension, isFree);
+}
+
 QString claimFreeName(const QString& directory, const QString& baseName, const QString& extension)
 {
     return firstFreeName(directory, baseName, extension, createNewFile);

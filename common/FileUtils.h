@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 /// The whole content of the file. Throws Exception "Can't open file '%1' for reading: %2".
@@ -19,9 +20,16 @@ QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& data);
 
 /// A path in the directory, in native separators, at which nothing exists yet: "base.ext", else "stem N.ext" with a
-/// trailing " N" of the base name counted on. Does not create the file. Throws std::runtime_error "Output directory
+/// trailing " N" of the base name counted on; a long stem is cut at a character boundary so that every candidate fits
+/// MAX_FILE_NAME_BYTES. Does not create the file. Throws std::runtime_error "Output directory
 /// does not exist" or "Unable to reserve a free name".
 QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension);
+
+/// The first name of reserveFreeName's numbering (cut to fit NAME_MAX like it) that `isFree` accepts, whether a file
+/// exists there or not; `isFree` gets each candidate as a full path in native separators. Throws std::runtime_error
+/// as reserveFreeName does.
+QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension,
+                        const std::function<bool(const QString& path)>& isFree);
 
 /// Like reserveFreeName, but creates the free name as an empty file of this process (an exclusive creation, so a
 /// name taken by someone else at the same moment is skipped). Returns the path in native separators. Throws
@@ -42,8 +50,8 @@ bool writeNewFile(const QString& path, const QByteArray& data);
 /// sync for each file, which would take longer than making it). `created`: the file was just created empty by this
 /// process (createNewFile, claimFreeName) and is filled in place; otherwise the content of `path` is replaced
 /// atomically through a temporary file next to it, which keeps the old file's permissions, so a failure leaves the old
-/// content and no temporary file. Throws Exception "Can't open file
-/// '%1' for writing: %2" or "Can't write data to '%1': %2".
+/// content and no temporary file. Every write, flush and close is checked. Throws Exception "Can't open file '%1' for
+/// writing: %2" or "Can't write data to '%1': %2".
 void writeOutputFile(const QString& path, const QByteArray& data, bool created);
 
 /// The longest file name, in UTF-8 bytes, that sanitizeFileName leaves (NAME_MAX of Linux file systems).

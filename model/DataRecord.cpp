@@ -4,6 +4,7 @@
 #include "barcodeslib/Capabilities.h"
 #include "barcodeslib/GeneratorsFactory.h"
 #include "barcodeslib/gs1/ElementString.h"
+#include "common/Exception.h"
 #include "common/QStringFormatter.h"
 #include "model/CapabilityCast.h"
 #include "model/Main.h"
@@ -32,6 +33,9 @@ constexpr QLatin1String ADDON_KEY("addon");
 constexpr QLatin1String PRICE_KEY("price");
 constexpr QLatin1String ISBN_KEY("isbn");
 constexpr QLatin1String AMOUNT_KEY("amount");
+
+const QString FILLED_TEXT_TOO_LONG =
+    QStringLiteral("Text variables make the text longer than %1 characters (a value may hold further placeholders)");
 
 // The limits of a credit transfer amount in euros, as the payment element clamps it.
 constexpr double AMOUNT_MIN = 0.01;
@@ -395,8 +399,19 @@ QString substituteVariables(const QString& text, const QString& data, const Data
     QString filled = text;
     for (auto it = record.variables.constBegin(); it != record.variables.constEnd(); ++it)
     {
+        const QString placeholder = QLatin1Char('{') + it.key() + QLatin1Char('}');
+        const QString value = it.value().toString();
+        // A value holding placeholders of later keys multiplies the text with every key: eight values of ten
+        // placeholders each would make 10^8 copies. The length is checked before the text is built.
+        const qint64 growth = value.size() - placeholder.size();
+        // Counted only when the text could pass the bound at all, so that short texts cost nothing more.
+        if (growth > 0 && filled.size() + filled.size() / placeholder.size() * growth > MAX_FILLED_TEXT_LENGTH &&
+            filled.size() + filled.count(placeholder, Qt::CaseInsensitive) * growth > MAX_FILLED_TEXT_LENGTH)
+        {
+            throw Exception(FILLED_TEXT_TOO_LONG.arg(MAX_FILLED_TEXT_LENGTH));
+        }
         // QString::replace continues after each inserted value, so a value holding its own placeholder ends.
-        filled.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value().toString(), Qt::CaseInsensitive);
+        filled.replace(placeholder, value, Qt::CaseInsensitive);
     }
     if (dataWhenUnchanged && filled == text)
     {

@@ -51,8 +51,13 @@ public:
 
 void PrintTo(const DataRecord& record, std::ostream* os);
 
+/// The longest text, in UTF-16 code units (1 Mi), that filling in variables may make.
+constexpr int MAX_FILLED_TEXT_LENGTH = 1 << 20;
+
 /// Fills the placeholders of `text`: every "{key}" of a variable of `record` (keys in ascending order, matched
 /// ignoring case) is replaced by the variable's text; unknown placeholders stay. With `dataWhenUnchanged` false a
 /// non-empty `data` is returned as it is instead; with it true, `data` is returned when no placeholder was
-/// replaced.
+/// replaced. Throws Exception "Text variables make the text longer than 1048576 characters (a value may hold
+/// further placeholders)" before building a text longer than MAX_FILLED_TEXT_LENGTH, as values that hold
+/// placeholders of later keys would make it grow without bound.
 QString substituteVariables(const QString& text, const QString& data, const DataRecord& record, bool dataWhenUnchanged);

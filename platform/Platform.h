@@ -121,3 +121,20 @@ struct GlInfo
 /// WGL contexts), which this system lacks: on Linux the probe logs the error "GPUBlacklist: can't load native OpenGL
 /// implementation" and returns false, leaving `info` untouched.
 bool probeOpenGl(GlInfo& info);
+
+/// Stop requests from outside: SIGTERM (a service manager, kill) and SIGINT (Ctrl+C). From catchStopRequests on, the
+/// first such signal no longer ends the process at once but is only recorded, so that a long run can stop at its
+/// next safe point; the handler then gives way to the default action, so a second signal ends the process as usual.
+/// A stop signal that is ignored (a background job's SIGINT) stays ignored; other signals are not touched. Clears a
+/// request recorded before. Main thread.
+void catchStopRequests();
+
+/// Gives the stop signals the actions they had before catchStopRequests. A request already recorded stays readable.
+void releaseStopRequests();
+
+/// The signal number of the stop request recorded since the last catchStopRequests (SIGTERM or SIGINT), or 0. Any
+/// thread; lock-free.
+int stopRequest();
+
+/// The name of a signal for the log: "SIGTERM", "SIGINT", or "signal N" for another.
+QString signalName(int signal);

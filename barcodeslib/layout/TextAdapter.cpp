@@ -3,6 +3,8 @@
 #include "barcodeslib/Utf8.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace BarcodesLib
 {
@@ -50,6 +52,12 @@ std::string TextAdapter::replaceVariables(const std::string& text, const std::ma
         {
             if (matchesAt(result, pos, placeholder))
             {
+                // Values holding placeholders of later names multiply the text with every name; the text is
+                // refused before it passes the bound, so memory stays bounded too.
+                if (out.size() + replacement.size() + (result.size() - pos - placeholder.size()) > MAX_TEXT_LENGTH)
+                    throw std::length_error("Text variables make the text longer than " +
+                                            std::to_string(MAX_TEXT_LENGTH) +
+                                            " characters (a value may hold further placeholders)");
                 out += replacement;
                 pos += placeholder.size();
             }

@@ -3,6 +3,7 @@
 
 #include "barcodeslib/layout/Adapters.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,8 +36,12 @@ public:
 
     /// Affects only items added after the call.
     void setVariable(const std::string& name, const std::string& value);
+    /// The longest text, in characters (1 Mi), that replacing the placeholders may make.
+    static constexpr std::size_t MAX_TEXT_LENGTH = std::size_t(1) << 20;
+
     /// Replaces the placeholders (case-insensitively) and appends the item. Throws std::range_error("bad
-    /// conversion") when the text, a name or a value is not valid UTF-8; the item is then not added.
+    /// conversion") when the text, a name or a value is not valid UTF-8, and std::length_error when the replaced
+    /// text would pass MAX_TEXT_LENGTH; the item is then not added.
     void addText(std::string text, double x, double y, std::string family, std::string style, double size,
                  bool underline, int alignment, double width, int lineMode, double leading);
 
@@ -44,7 +49,7 @@ public:
 
     void render(RenderArea& area, IRenderingCanvas* canvas, ITextMeasurement* measurement) override;
 
-    /// The placeholder replacement on its own.
+    /// The placeholder replacement on its own (with the same exceptions).
     static std::string replaceVariables(const std::string& text, const std::map<std::string, std::string>& variables);
 
 private:

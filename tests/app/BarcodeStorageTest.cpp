@@ -6,6 +6,7 @@
 #include "model/GeneratorBridge.h"
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
+#include "tests/support/FullDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,8 +46,10 @@ protected:
     }
 
     QString library() const { return m_scratch.filePath("Veltrane/Tessara/Barcodes"); }
+    QString scratch(const QString& relative) const { return m_scratch.filePath(relative); }
     QString legacy() const { return m_scratch.filePath("Tessara/Saved"); }
     std::string log() const { return m_log.str(); }
+    void clearLog() { m_log.str(std::string()); }
 
     static void writeText(const QString& path, const QByteArray& text)
     {
@@ -99,6 +102,102 @@ TEST_F(StorageFixture, FirstRunWritesOneDefaultBarcodePerSymbology)
     EXPECT_EQ(storage.files(), sorted);
     EXPECT_NE(log().find("info Creating default barcodes...\n"), std::string::npos);
     EXPECT_NE(log().find("info   - OK\n"), std::string::npos);
+}
+
+namespace
+{
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Every library file holds a barcode of its generator: none is empty or cut short.
+void expectCompleteDefaults(const QString& library, const std::shared_ptr<BarcodesLib::GeneratorsFactory>& factory)
+{
+    for (const auto& generator : factory->generators())
+    {
+        SCOPED_TRACE(generator.name);
+        const QString path = QDir(library).filePath(QString::fromStdString(generator.name) + ".json");
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(loadSavedBarcode(mapFromJson(readFile(path)), factory)->symbology(),
+                  QString::fromStdString(generator.id));
+    }
+}
+
+} // namespace
+
+TEST_F(StorageFixture, AFirstStartOnAFullDiskLeavesNoEmptyFileAndTheNextStartFillsTheLibrary)
+{
+    Testing::FullDisk disk(scratch("disk"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+    const QString folder = disk.path("Veltrane/Tessara/Barcodes");
+    disk.makeFull();
+    {
+        const std::shared_ptr<void> failing = disk.failWritesHere();
+        const BarcodeStorage storage(m_factory);
+        EXPECT_TRUE(storage.files().isEmpty());
+    }
+    EXPECT_TRUE(QDir(folder).entryList({"*.json"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(occurrences(log(), "error Error creating default barcode '"), 36u) << log();
+    EXPECT_NE(log().find("error The barcode library could not be filled: 36 barcodes were not written; the next start "
+                         "tries again\n"),
+              std::string::npos)
+        << log();
+
+    disk.makeRoom();
+    clearLog();
+    const BarcodeStorage storage(m_factory);
+    EXPECT_EQ(storage.files().size(), 36);
+    expectCompleteDefaults(folder, m_factory);
+    EXPECT_EQ(log().find("error"), std::string::npos) << log();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 36);
+}
+
+TEST_F(StorageFixture, AnUnfinishedFillIsTakenUpAgainForMissingAndEmptyFiles)
+{
+    const auto& generators = m_factory->generators();
+    const QString kept = QString::fromStdString(generators.at(0).name) + ".json";
+    const QString empty = QString::fromStdString(generators.at(1).name) + ".json";
+    const QString missing = QString::fromStdString(generators.at(2).name) + ".json";
+    struct Case
+    {
+        const char* name;
+        bool unfinished;
+        int expectedFiles;
+        bool missingWritten;
+    };
+    const Case cases[] = {
+        // The first fill was cut short: every default barcode missing or empty is written.
+        {"unfinished fill", true, 36 + 1, true},
+        // A finished library: only the empty file is written anew; a missing one was deleted by the user.
+        {"finished library", false, 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QDir(library()).removeRecursively();
+        // A barcode of the user's that a first fill named like a default, its data changed since.
+        auto own = std::make_shared<Model::Main>(QString::fromStdString(generators.at(0).id));
+        initFromGenerator(*own, m_factory);
+        own->setMetadata(QStringLiteral("note"), QStringLiteral("mine"));
+        writeText(QDir(library()).filePath(kept), mapToJson(own->save()));
+        writeText(QDir(library()).filePath(empty), "");
+        writeText(QDir(library()).filePath("My label.json"), mapToJson(own->save()));
+        if (c.unfinished)
+            writeText(QDir(library()).filePath(".filling"), "");
+
+        const BarcodeStorage storage(m_factory);
+        EXPECT_EQ(storage.files().size(), c.expectedFiles);
+        EXPECT_EQ(readFile(QDir(library()).filePath(kept)), mapToJson(own->save()));
+        EXPECT_EQ(loadSavedBarcode(mapFromJson(readFile(QDir(library()).filePath(empty))), m_factory)->symbology(),
+                  QString::fromStdString(generators.at(1).id));
+        EXPECT_EQ(QFileInfo::exists(QDir(library()).filePath(missing)), c.missingWritten);
+        EXPECT_FALSE(QFileInfo::exists(QDir(library()).filePath(".filling")));
+    }
 }
 
 TEST_F(StorageFixture, FirstRunConvertsLegacyBarcodesInsteadOfDefaults)

@@ -448,7 +448,8 @@ TEST(CommandLineExport, ExportsADataFileInEachMode)
         {"a variable shadows the column of its name",
          "app/products.csv",
          {"--output=<out>/.png", "--output-column=name", "--var=name=Same"},
-         {"Same.png"},
+         // Named alike, the rows take free names: no row replaces another's file.
+         {"Same 1.png", "Same 2.png", "Same.png"},
          usingColumn},
         {"counter padded to the last number",
          "app/products.csv",

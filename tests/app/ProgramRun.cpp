@@ -56,10 +56,15 @@ QProcessEnvironment ProgramScratch::environment() const
 
 ProgramResult ProgramScratch::run(const QStringList& arguments, const QProcessEnvironment& environment) const
 {
+    return runCommand(QStringList{programPath()} + arguments, environment);
+}
+
+ProgramResult ProgramScratch::runCommand(const QStringList& command, const QProcessEnvironment& environment) const
+{
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(path("home"));
-    process.start(programPath(), arguments);
+    process.start(command.value(0), command.mid(1));
     ProgramResult result;
     if (!process.waitForFinished(RUN_TIMEOUT_MS))
     {

@@ -32,6 +32,9 @@ public:
     /// Runs the program with the arguments (program path not included) and waits at most two minutes.
     ProgramResult run(const QStringList& arguments, const QProcessEnvironment& environment) const;
     ProgramResult run(const QStringList& arguments) const { return run(arguments, environment()); }
+    /// Runs a command line whose first element is the program (for example the built program wrapped in a shell
+    /// that sets limits), as run does.
+    ProgramResult runCommand(const QStringList& command, const QProcessEnvironment& environment) const;
 
 private:
     QTemporaryDir m_dir;

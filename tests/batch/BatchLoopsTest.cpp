@@ -8,9 +8,11 @@
 #include "rendering/Export.h"
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -161,7 +163,7 @@ QByteArray svgOf(const QString& data)
     return Rendering::exportBarcode(*model, batchFactory(), "svg");
 }
 
-TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
+TEST(BatchLoops, NamesAlikeGetFreeNamesEvenWhenOverwriting)
 {
     struct Case
     {
@@ -170,15 +172,16 @@ TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
         QStringList exported;
         QStringList files;
     };
+    // A row never replaces a file written earlier in the same run, overwriting or not.
     const Case cases[] = {
         {"free name for the second",
          false,
          {" - EXPORTED TO: %dir/same.svg", " - EXPORTED TO: %dir/same 1.svg"},
          {"same 1.svg", "same.svg"}},
-        {"overwrite replaces the first",
+        {"overwriting, the second also takes the free name",
          true,
-         {" - EXPORTED TO: %dir/same.svg", " - EXPORTED TO: %dir/same.svg"},
-         {"same.svg"}},
+         {" - EXPORTED TO: %dir/same.svg", " - EXPORTED TO: %dir/same 1.svg"},
+         {"same 1.svg", "same.svg"}},
     };
     for (const Case& c : cases)
     {
@@ -195,17 +198,20 @@ TEST(BatchLoops, NamesAlikeGetFreeNamesUnlessOverwriting)
                 exported.append(line);
         EXPECT_EQ(exported, expand(c.exported, dir.path()));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.files);
-        // The plain name keeps the first row's picture, unless the second row replaced it.
+        // The plain name keeps the first row's picture, the numbered one holds the second's.
         QFile kept(dir.filePath("same.svg"));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), svgOf(c.overwrite ? "second" : "first"));
+        EXPECT_EQ(kept.readAll(), svgOf("first"));
+        QFile second(dir.filePath("same 1.svg"));
+        ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+        EXPECT_EQ(second.readAll(), svgOf("second"));
     }
 }
 
 TEST(BatchLoops, ManyRowsAlikeKeepTheRowOrder)
 {
-    // 300 rows over two progress reports, named after three files in turn: every later row is written after the
-    // earlier rows of its name, whether they share a writer task, a report or neither.
+    // 300 rows over two progress reports, named after three files in turn: every later row gets the next free name
+    // after the earlier rows of its name, whether they share a writer task, a report or neither.
     constexpr int ROWS = 300;
     const QStringList names{"a", "b", "c"};
     GridRows rows{{"data", "file"}};
@@ -220,24 +226,16 @@ TEST(BatchLoops, ManyRowsAlikeKeepTheRowOrder)
         makeFileNamesFromColumn(grid, dir.filePath(".svg"), "file", false);
         ProgressLog log;
         exportToSeparateFiles(templateOf("qr-code"), grid, overwrite, batchFactory(), log.callback());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), overwrite ? 3 : ROWS);
-        // Overwriting, each name holds its last row; with free names "b 7.svg" holds the eighth row named b.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), ROWS);
+        // Every row keeps its own file, overwriting or not: "b 7.svg" holds the eighth row named b.
         const auto expectFile = [&](const QString& file, int row) {
             QFile written(dir.filePath(file));
             ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
             EXPECT_EQ(written.readAll(), svgOf(QStringLiteral("row %1").arg(row))) << file.toStdString();
         };
-        if (overwrite)
-        {
-            for (int k = 0; k < 3; ++k)
-                expectFile(names[k] + ".svg", ROWS - 3 + k);
-        }
-        else
-        {
-            expectFile("a.svg", 0);
-            expectFile("b 7.svg", 3 * 7 + 1);
-            expectFile("c 99.svg", 3 * 99 + 2);
-        }
+        expectFile("a.svg", 0);
+        expectFile("b 7.svg", 3 * 7 + 1);
+        expectFile("c 99.svg", 3 * 99 + 2);
     }
 }
 
@@ -443,6 +441,91 @@ TEST(BatchLoops, SingleFileProgressAndExistingFiles)
         QFile file(written);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().startsWith("%PDF-1.3"));
+    }
+}
+
+TEST(BatchLoops, AStopBetweenRowsFinishesTheRowsInHand)
+{
+    constexpr int ROWS = 40;
+    QStringList data;
+    for (int i = 0; i < ROWS; ++i)
+        data.append(QStringLiteral("row %1").arg(i));
+    struct Case
+    {
+        const char* name;
+        bool overwrite;
+        int stopAt; // the check answers true from this call on (1-based)
+    };
+    const Case cases[] = {
+        {"before the first row", true, 1},
+        {"after 12 rows, new files", true, 13},
+        {"after 12 rows, free names", false, 13},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto grid = dataGrid(data);
+        makeFileNamesFromCounter(grid, dir.filePath("r.svg"), 1, false);
+        ProgressLog log;
+        int checks = 0;
+        exportToSeparateFiles(templateOf("qr-code"), grid, c.overwrite, batchFactory(), log.callback(),
+                              [&] { return ++checks >= c.stopAt; });
+        // Asked once per row until it answers true, then never again.
+        EXPECT_EQ(checks, c.stopAt);
+        const int done = c.stopAt - 1;
+        EXPECT_EQ(log.lines.filter(QRegularExpression("^ - EXPORTED TO: ")).size(), done);
+        EXPECT_EQ(log.statuses.last(), "Cancelled");
+        // One complete file per row done; nothing else, no temporary file.
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        ASSERT_EQ(files.size(), done);
+        for (int i = 0; i < done; ++i)
+        {
+            QFile file(dir.filePath(files[i]));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), svgOf(data[i])) << files[i].toStdString();
+        }
+    }
+
+    // One PDF: a stop leaves nothing written.
+    QTemporaryDir dir;
+    ProgressLog log;
+    const QString written =
+        exportToSingleFile(templateOf("ean-13"), dataGrid({"400638133393", "5901234123457"}), dir.filePath("out.pdf"),
+                           true, batchFactory(), log.callback(), [] { return true; });
+    EXPECT_EQ(written, QString());
+    EXPECT_EQ(log.statuses.last(), "Cancelled");
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(BatchLoops, RowsWhoseWriteFailsLeaveNoFile)
+{
+    // Both ways of naming: free names (the file is created empty, then filled) and overwriting (new and old files).
+    for (const bool overwrite : {false, true})
+    {
+        SCOPED_TRACE(overwrite ? "overwriting" : "free names");
+        QTemporaryDir parent;
+        Testing::FullDisk disk(parent.filePath("disk"));
+        {
+            QFile old(disk.path("r2.svg"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        disk.makeFull();
+        auto grid = dataGrid({"first", "second", "third"});
+        makeFileNamesFromCounter(grid, disk.path("r.svg"), 1, false);
+        ProgressLog log;
+        {
+            const std::shared_ptr<void> failing = disk.failWritesHere();
+            exportToSeparateFiles(templateOf("qr-code"), grid, overwrite, batchFactory(), log.callback());
+        }
+        EXPECT_EQ(log.lines.filter(QRegularExpression("^ - FAILED: Can't write data to ")).size(), 3)
+            << log.lines.join('\n').toStdString();
+        EXPECT_EQ(log.errorCount, 3);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"r2.svg"});
+        QFile old(disk.path("r2.svg"));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/DataRecord.h"
 
+#include "common/Exception.h"
 #include "model/elements/EPC.h"
 #include "model/elements/GS1.h"
 #include "model/elements/ISBN.h"
@@ -138,6 +139,62 @@ TEST(DataRecord, SubstituteVariables)
                 .toStdString(),
             c.expected);
     }
+}
+
+// Eight variables a to h, each holding `copies` placeholders of the next; h holds `last`.
+QVariantMap runawayVariables(int copies, const QString& last)
+{
+    QVariantMap variables;
+    const QString names = QStringLiteral("abcdefgh");
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const QString next = i + 1 < names.size() ? QStringLiteral("{%1}").arg(names[i + 1]) : last;
+        variables.insert(QString(names[i]), next.repeated(i + 1 < names.size() ? copies : 1));
+    }
+    return variables;
+}
+
+TEST(DataRecord, RunawayVariablesAreRefusedBeforeTheTextGrows)
+{
+    const QString tooLong = QStringLiteral(
+        "Text variables make the text longer than 1048576 characters (a value may hold further placeholders)");
+    struct Case
+    {
+        const char* name;
+        QVariantMap variables;
+        QString text;
+        int expectedLength; // -1: refused
+    };
+    const Case cases[] = {
+        // Ten copies each would give 10^7 copies of h's value, a text of 10^8 characters.
+        {"ten copies through eight variables", runawayVariables(10, QString(10, 'x')), "{a}", -1},
+        {"in the middle of a text", runawayVariables(10, "x"), "Lot {A} of today", -1},
+        // Two copies each give 2^7 = 128 copies of h's value: far below the bound.
+        {"two copies through eight variables", runawayVariables(2, QString(10, 'x')), "{a}", 1280},
+        {"exactly at the bound", {{"a", QString(MAX_FILLED_TEXT_LENGTH, 'y')}}, "{a}", MAX_FILLED_TEXT_LENGTH},
+        {"one character past the bound", {{"a", QString(MAX_FILLED_TEXT_LENGTH, 'y')}}, "{a}.", -1},
+        {"a value holding its own placeholder ends", {{"a", "{a}{a}"}}, "{a}", 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const DataRecord record(QString(), QString(), QString(), QString(), c.variables);
+        try
+        {
+            const QString filled = substituteVariables(c.text, QString(), record, false);
+            EXPECT_EQ(filled.size(), c.expectedLength);
+        }
+        catch (const Exception& e)
+        {
+            EXPECT_EQ(c.expectedLength, -1);
+            EXPECT_EQ(e.message(), tooLong);
+        }
+    }
+    // Through a document: the main text template of a plain barcode fails the same way.
+    auto model = newDocument(QStringLiteral("code-128"));
+    static_cast<Model::Elements::StringProperty*>(model->mainText())->set_text(QStringLiteral("{a}"), true);
+    DataRecord record(QString(), QString(), QString(), QString(), runawayVariables(10, "x"));
+    EXPECT_THROW(model->applyData(record), Exception);
 }
 
 struct ApplyCase

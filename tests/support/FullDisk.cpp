@@ -12,8 +12,9 @@ namespace Testing
 namespace
 {
 
-// Small enough to fill at once; the filler takes every block, the inodes stay free.
-constexpr char TMPFS_OPTIONS[] = "size=64k,mode=0777";
+// Room for a library of barcodes once freed, small enough to fill at once; the filler takes every block, the
+// inodes stay free.
+constexpr char TMPFS_OPTIONS[] = "size=1m,mode=0777";
 const QString FILLER = QStringLiteral(".filler");
 
 void fill(const QString& folder)

@@ -4,7 +4,6 @@
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace BarcodesLib;
@@ -63,6 +62,27 @@ TEST(TextAdapter, InvalidUtf8IsRejectedWithoutAddingTheItem)
     a->setVariable("v", "\xC3");
     EXPECT_THROW(add(*a, "{v}", 0, 0, 0), std::range_error);
     EXPECT_TRUE(a->items().empty());
+}
+
+TEST(TextAdapter, RunawayVariablesAreRefusedBeforeTheTextGrows)
+{
+    // Eight names, each holding ten placeholders of the next: 10^7 copies of the last value if nothing stopped it.
+    auto a = adapter();
+    const std::string names = "abcdefgh";
+    for (std::size_t i = 0; i + 1 < names.size(); ++i)
+    {
+        std::string value;
+        for (int k = 0; k < 10; ++k)
+            value += std::string("{") + names[i + 1] + "}";
+        a->setVariable(std::string(1, names[i]), value);
+    }
+    a->setVariable("h", "xxxxxxxxxx");
+    EXPECT_THROW(add(*a, "{a}", 0, 0, 0), std::length_error);
+    EXPECT_TRUE(a->items().empty());
+    // Up to the bound a text is filled in.
+    const std::string atBound(TextAdapter::MAX_TEXT_LENGTH, 'y');
+    EXPECT_EQ(TextAdapter::replaceVariables("{v}", {{"v", atBound}}).size(), TextAdapter::MAX_TEXT_LENGTH);
+    EXPECT_THROW(TextAdapter::replaceVariables("{v}.", {{"v", atBound}}), std::length_error);
 }
 
 TEST(TextAdapter, VariablesAffectOnlyLaterItems)
