@@ -338,9 +338,13 @@ void writeRow(png_structp png, const Plan& plan, int y)
 }
 
 // Filtered rows are compressed once this many bytes wait; compressed bytes go out in IDAT chunks of this size.
-constexpr size_t PALETTE_INPUT_STEP = 64 * 1024;
+// Each step is compressed on its own, ending on a byte boundary, and the stream is then started afresh with the
+// step's last bytes as its history: run-length matches reach back one byte only, and a step that fits zlib's window
+// spares it the sliding of its hash tables, which otherwise took more than half of the time.
+constexpr size_t PALETTE_INPUT_STEP = 32 * 1024;
 constexpr size_t IDAT_SIZE = 64 * 1024;
 constexpr png_byte FILTER_UP = 2;
+constexpr size_t HISTORY = 16;
 constexpr uLong ADLER_BASE = 65521;
 const png_byte IDAT_NAME[] = {'I', 'D', 'A', 'T', '\0'};
 const png_byte IEND_NAME[] = {'I', 'E', 'N', 'D', '\0'};
@@ -359,7 +363,8 @@ uLong adlerOfZeros(uLong adler, size_t count)
     return ((b + a * (count % ADLER_BASE)) % ADLER_BASE) << 16 | a;
 }
 
-/// Compresses the waiting input with `flush`, writing an IDAT chunk each time the output fills.
+/// Compresses the waiting input with `flush` (Z_SYNC_FLUSH between steps, Z_FINISH at the end), writing an IDAT chunk
+/// each time the output fills.
 void deflateInput(png_structp png, PaletteData& data, int flush)
 {
     z_stream& z = data.zlib;
@@ -380,6 +385,13 @@ void deflateInput(png_structp png, PaletteData& data, int flush)
         if (flush != Z_FINISH || result == Z_STREAM_END)
             break;
     }
+    if (flush == Z_FINISH)
+        return;
+    // The history the next step's matches may use: the last bytes of this one.
+    const size_t history = std::min<size_t>(data.inputSize, HISTORY);
+    if (deflateReset(&z) != Z_OK ||
+        deflateSetDictionary(&z, data.input.data() + data.inputSize - history, static_cast<uInt>(history)) != Z_OK)
+        png_error(png, "zlib failed to compress the image");
     data.inputSize = 0;
 }
 
@@ -388,7 +400,7 @@ void addPaletteRow(png_structp png, const Plan& plan, int y, size_t rowBytes)
 {
     PaletteData& data = *plan.palette;
     if (data.inputSize + rowBytes + 1 > data.input.size())
-        deflateInput(png, data, Z_NO_FLUSH);
+        deflateInput(png, data, Z_SYNC_FLUSH);
     uchar* out = data.input.data() + data.inputSize;
     *out++ = FILTER_UP;
     data.adler = adler32(data.adler, &FILTER_UP, 1);
