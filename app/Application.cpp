@@ -2,7 +2,9 @@
 
 #include "app/BarcodeStorage.h"
 #include "app/Logging.h"
+#include "app/MainWindow.h"
 #include "app/ParametersParser.h"
+#include "app/UiController.h"
 #include "barcodeslib/GeneratorsFactory.h"
 #include "barcodeslib/ZintBridge.h"
 #include "common/ColorConverter.h"
@@ -96,10 +98,12 @@ int Application::dispatch()
 
 int Application::runGui()
 {
-    // This build carries the command-line and parse modes only; the window is not part of it.
-    const QString message = QStringLiteral("The graphical interface is not available in this build. Use the "
-                                           "command-line options (--symbology, --output, --parse); see README.md.");
-    spdlog::error("{}", message);
-    showError(QStringLiteral("Tessara"), QStringLiteral("Graphical interface not available"), message, nullptr);
-    return 1;
+    UiController::registerTypes();
+    MainWindow window(this);
+    window.show();
+    // A stop request from the session or the terminal closes the program as its Quit command does: the open editor
+    // saves, the geometry is stored and the exit code is the event loop's.
+    if (!quitEventLoopOnStopSignals())
+        spdlog::warn("Stop signals will end the program without closing its window first");
+    return exec();
 }

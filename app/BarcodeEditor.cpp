@@ -100,14 +100,7 @@ BarcodeEditor::~BarcodeEditor()
     if (m_model)
         disconnect(m_model->undo(), &QUndoStack::indexChanged, this, &BarcodeEditor::refresh);
     m_renderPool.waitForDone();
-    try
-    {
-        writeModel();
-    }
-    catch (const std::exception& e)
-    {
-        spdlog::error("Error saving barcode to '{}': {}", m_path, e.what());
-    }
+    saveChanges();
 }
 
 void BarcodeEditor::load()
@@ -231,7 +224,7 @@ bool BarcodeEditor::writeModel()
     return true;
 }
 
-bool BarcodeEditor::save()
+bool BarcodeEditor::saveChanges(QString* error)
 {
     try
     {
@@ -241,9 +234,19 @@ bool BarcodeEditor::save()
     catch (const std::exception& e)
     {
         spdlog::error("Error saving barcode to '{}': {}", m_path, e.what());
-        throwScriptError(exceptionText(e));
+        if (error)
+            *error = exceptionText(e);
         return false;
     }
+}
+
+bool BarcodeEditor::save()
+{
+    QString error;
+    if (saveChanges(&error))
+        return true;
+    throwScriptError(error);
+    return false;
 }
 
 void BarcodeEditor::exportBarcode(QString path)

@@ -55,6 +55,11 @@ public:
     bool isModified() const;
     const QString& path() const { return m_path; }
 
+    /// Writes pending changes to the file. True when the barcode is saved or has nothing to save, and for a locked
+    /// barcode, whose changes are never written (logged). False when writing failed: the reason is logged and put
+    /// into `error`, and the changes stay pending. Never throws.
+    bool saveChanges(QString* error = nullptr);
+
     /// The batch wizard's parameters kept with the barcode ("batch-settings").
     QVariantMap batchSettings() const;
     /// Stores the wizard's parameters with the barcode as an undo step.
@@ -92,10 +97,9 @@ public:
     /// Runs `func` (a script function without arguments) with every change it makes grouped as one undo step
     /// named `title`, which causes one refresh. Script errors of `func` do not keep the step open.
     Q_INVOKABLE void transaction(QString title, QJSValue func);
-    /// Writes pending changes to the file. True when the barcode is saved or has nothing to save, and for a locked
-    /// barcode, whose changes are never written (logged). False when writing failed: the reason is logged and
-    /// raised as a script error in the calling engine, and the changes stay pending, so the page can say so and
-    /// stay open.
+    /// For scripts: saveChanges, and a failure is also raised as a script error with the reason in the calling
+    /// engine, so that the page can say "Error saving barcode" and stay open. C++ code calls saveChanges, as a
+    /// script error raised outside a script call would stay pending in the engine.
     Q_INVOKABLE bool save();
     /// Exports to `path` in the format of its suffix, keeps the path as "last-export-path" (an undo step) and shows
     /// the banner "Barcode exported to '<file name>'". A failure is logged and raised as a script error.

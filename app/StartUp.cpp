@@ -26,6 +26,14 @@ const QByteArray PLATFORM_VARIABLE = QByteArrayLiteral("QT_QPA_PLATFORM");
 // Qt's own command-line option that names the platform plugin (QGuiApplication documentation).
 const QString PLATFORM_ARGUMENT = QStringLiteral("-platform");
 
+// True when the environment or Qt's own command-line option names the platform plugin.
+bool isPlatformChosen(const QStringList& arguments)
+{
+    if (!qEnvironmentVariableIsEmpty(PLATFORM_VARIABLE.constData()))
+        return true;
+    return arguments.contains(PLATFORM_ARGUMENT) || arguments.contains(QLatin1Char('-') + PLATFORM_ARGUMENT);
+}
+
 } // namespace
 
 QStringList argumentsFromArgv(int argc, const char* const* argv)
@@ -60,10 +68,16 @@ bool useOffscreenPlatformIfHeadless(RunMode mode, const QStringList& arguments)
 {
     if (!isHeadlessMode(mode) && hasDisplay())
         return false;
-    if (!qEnvironmentVariableIsEmpty(PLATFORM_VARIABLE.constData()))
-        return false;
-    if (arguments.contains(PLATFORM_ARGUMENT) || arguments.contains(QLatin1Char('-') + PLATFORM_ARGUMENT))
+    if (isPlatformChosen(arguments))
         return false;
     qputenv(PLATFORM_VARIABLE.constData(), QByteArrayLiteral("offscreen"));
     return true;
+}
+
+QString noDisplayMessage(RunMode mode, const QStringList& arguments)
+{
+    if (mode != RunMode::Gui || hasDisplay() || isPlatformChosen(arguments))
+        return QString();
+    return QStringLiteral("Tessara cannot open its window: no display is set (DISPLAY or WAYLAND_DISPLAY). Start it "
+                          "in a desktop session, or use the command-line options (--symbology, --output, --parse).");
 }

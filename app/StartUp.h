@@ -32,3 +32,8 @@ bool hasDisplay();
 /// instead of aborting for want of a display (a crash in a command-line run on a server restarts into the crash
 /// report there). Must run before the application object is built. Returns true when it chose offscreen.
 bool useOffscreenPlatformIfHeadless(RunMode mode, const QStringList& arguments);
+
+/// The one-line message for a start of the user interface that cannot open a window because no display server is
+/// named (DISPLAY, WAYLAND_DISPLAY) and no platform is chosen (QT_QPA_PLATFORM or a -platform argument); "" for
+/// every other mode and whenever a window can be tried. Qt itself would abort in that case.
+QString noDisplayMessage(RunMode mode, const QStringList& arguments);

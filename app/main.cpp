@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "rendering/EmbeddedFonts.h"
 
+#include <cstdio>
 #include <spdlog/spdlog.h>
 
 namespace
@@ -45,9 +46,17 @@ int main(int argc, char* argv[])
 
     // Copied before QApplication removes its own options (such as -platform) from argv.
     const QStringList arguments = argumentsFromArgv(argc, argv);
+    const RunMode mode = detectRunMode(ParametersParser(arguments).optionNames());
+    // Without a display Qt would abort while building the application object: say why and stop.
+    const QString noDisplay = noDisplayMessage(mode, arguments);
+    if (!noDisplay.isEmpty())
+    {
+        std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+        return 1;
+    }
     // The command-line and parse modes need no display, and a run without one reports through standard error: the
     // platform is chosen before the application exists.
-    useOffscreenPlatformIfHeadless(detectRunMode(ParametersParser(arguments).optionNames()), arguments);
+    useOffscreenPlatformIfHeadless(mode, arguments);
 
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);

@@ -4,10 +4,12 @@
 #include "batch/BatchParameters.h"
 #include "batch/DelimitedReader.h"
 #include "batch/FileNaming.h"
+#include "batch/SheetLayout.h"
 #include "common/Exception.h"
 #include "common/QStringFormatter.h"
 #include "model/Main.h"
 #include "rendering/Export.h"
+#include "rendering/PdfPages.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -432,4 +434,28 @@ void BatchProcessor::throwScriptError(const QString& message)
         engine->throwError(message);
     else
         spdlog::error("{}", message);
+}
+
+QString BatchProcessor::sheetOverflowMessage(QVariantMap params) const
+{
+    const Batch::SheetSettings sheet = Batch::readSheetSettings(params);
+    try
+    {
+        Rendering::checkPdfPageSize(QSizeF(sheet.sheetWidth, sheet.sheetHeight));
+    }
+    catch (const std::exception& e)
+    {
+        return QString::fromUtf8(e.what());
+    }
+    // Without the template's size no layout can be judged; the run itself then reports that size's error.
+    if (!isValidSize(m_barcodeSize))
+        return QString();
+    return Batch::sheetOverflowMessage(sheet, m_barcodeSize);
+}
+
+QUrl BatchProcessor::fileUrl(QString path) const
+{
+    if (path.isEmpty())
+        return QUrl();
+    return QUrl::fromLocalFile(path);
 }

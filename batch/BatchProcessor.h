@@ -78,6 +78,13 @@ public:
     Q_INVOKABLE QVariant loadUrl(QUrl url);
     /// The table of a data file; a failure raises "Unable to load file '<path>': <reason>".
     Q_INVOKABLE QVariant loadPath(QString path);
+    /// Why the sheets of a parameter map cannot be made, or "" when they can: a sheet side outside what a PDF page
+    /// may have, or more columns or rows of the template's size than lie on the sheet at its margins and gaps. The
+    /// values are read as a run reads them (defaults and limits of the parameter map), so that a form that shows
+    /// this as its error line refuses exactly the layouts a run would refuse before its first row.
+    Q_INVOKABLE QString sheetOverflowMessage(QVariantMap params) const;
+    /// The URL of a local path (QUrl::fromLocalFile: "#", "%" and blanks stay part of the name); empty for "".
+    Q_INVOKABLE QUrl fileUrl(QString path) const;
 
     /// True while a worker runs.
     bool isRunning() const;

@@ -100,6 +100,14 @@ void installCrashHandler();
 /// The dump file a crash of this process will write, prepared when the handler is installed; "" before.
 QString pendingCrashDumpPath();
 
+/// Turns SIGTERM and SIGINT into an orderly end of the event loop: the signal handler writes into a self-pipe whose
+/// read end a socket notifier (a child of the application object) watches, and the notifier calls
+/// QCoreApplication::quit on the thread of the application object, so that the program closes as after its Quit
+/// command. A second signal while the first is still being handled ends the process the default way. Call once on the
+/// GUI thread after the application object exists; returns false, changing nothing, without an application object,
+/// when called before, or when the pipe cannot be made.
+bool quitEventLoopOnStopSignals();
+
 /// What the native OpenGL driver says of itself: the answers for GL_VERSION, GL_VENDOR and GL_RENDERER.
 struct GlInfo
 {

@@ -35,7 +35,19 @@ template <typename Condition> bool waitFor(Condition done, int timeoutMs = 60000
     return true;
 }
 
-const QString NOT_AVAILABLE = QStringLiteral("The graphical interface is not available in this build.");
+// True when the process has a handler for the signal: bit signal - 1 of the "SigCgt" mask of proc(5).
+bool catchesSignal(qint64 pid, int signal)
+{
+    const QString status = readText(QStringLiteral("/proc/%1/status").arg(pid));
+    for (const QString& line : status.split(QLatin1Char('\n')))
+    {
+        if (line.startsWith(QLatin1String("SigCgt:")))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1U;
+    }
+    return false;
+}
+
+const QString NO_DISPLAY = QStringLiteral("Tessara cannot open its window: no display is set");
 
 } // namespace
 
@@ -63,9 +75,8 @@ TEST(Main, FirstRunFillsTheLibraryWithOneBarcodePerSymbology)
 
 TEST(Main, ChoosesTheModeFromTheOptionNames)
 {
+    // No display and no platform: the user interface stops with one line, the other modes run without one.
     ProgramScratch scratch;
-    QProcessEnvironment windowed = scratch.environment();
-    windowed.insert("QT_QPA_PLATFORM", "offscreen");
     struct Case
     {
         const char* name;
@@ -74,9 +85,9 @@ TEST(Main, ChoosesTheModeFromTheOptionNames)
         int exitCode;
     };
     const Case cases[] = {
-        {"no options: the user interface, not part of this build", {}, NOT_AVAILABLE, 1},
-        {"names are case-sensitive", {"--Symbology=qr-code"}, NOT_AVAILABLE, 1},
-        {"a path before --parse makes it positional", {"image.png", "--parse"}, NOT_AVAILABLE, 1},
+        {"no options: the user interface, which needs a display", {}, NO_DISPLAY, 1},
+        {"names are case-sensitive", {"--Symbology=qr-code"}, NO_DISPLAY, 1},
+        {"a path before --parse makes it positional", {"image.png", "--parse"}, NO_DISPLAY, 1},
         {"parse and output: the export",
          {"--parse", "--output=" + scratch.path("o.png")},
          "Symbology parameter (--symbology) is not defined",
@@ -89,23 +100,53 @@ TEST(Main, ChoosesTheModeFromTheOptionNames)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const ProgramResult result = scratch.run(c.arguments, windowed);
+        const ProgramResult result = scratch.run(c.arguments);
+        EXPECT_FALSE(result.crashed);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_TRUE((result.out + result.err).contains(c.expected)) << (result.out + result.err).toStdString();
     }
+    // The one line of a start without a display is all the user interface says: nothing is set up before it.
+    EXPECT_EQ(scratch.run({}).err.count(QLatin1Char('\n')), 1);
+    EXPECT_FALSE(QFile::exists(QDir(scratch.appTemp()).filePath("tessara_log.txt")));
 }
 
-TEST(Main, TheUserInterfaceModeKeepsAFreshLogFileEachRun)
+TEST(Main, TheUserInterfaceEndsInOrderOnAStopSignalAndKeepsAFreshLogFileEachRun)
 {
     ProgramScratch scratch;
     QProcessEnvironment windowed = scratch.environment();
     windowed.insert("QT_QPA_PLATFORM", "offscreen");
+    windowed.insert("QT_QUICK_BACKEND", "software");
     const QString log = QDir(scratch.appTemp()).filePath("tessara_log.txt");
-    for (int run = 0; run < 2; ++run)
-        EXPECT_EQ(scratch.run({}, windowed).exitCode, 1);
-    // Truncated at each start: one start-up line, not two.
-    EXPECT_EQ(readText(log).count("Tessara 2.6.4, running on Linux"), 1) << readText(log).toStdString();
-    EXPECT_TRUE(readText(log).contains(NOT_AVAILABLE));
+    const QString settings = scratch.path("config/Veltrane/Tessara.conf");
+    struct Case
+    {
+        const char* name;
+        int signal;
+    };
+    const Case cases[] = {
+        {"SIGTERM, as a session ending", SIGTERM},
+        {"SIGINT, as Ctrl+C in a terminal", SIGINT},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settings);
+        QProcess process;
+        process.setProcessEnvironment(windowed);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(programPath(), QStringList());
+        ASSERT_TRUE(process.waitForStarted());
+        // The window is up once the program catches the signal (before, the signal would simply end it).
+        ASSERT_TRUE(waitFor([&] { return catchesSignal(process.processId(), c.signal); }));
+        ::kill(static_cast<pid_t>(process.processId()), c.signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        EXPECT_TRUE(readText(log).contains("[info] App is closing")) << readText(log).toStdString();
+        EXPECT_TRUE(readText(settings).contains("WindowFrame=@ByteArray(")) << readText(settings).toStdString();
+        // Truncated at each start: one start-up line, not two.
+        EXPECT_EQ(readText(log).count("Tessara 2.6.4, running on Linux"), 1) << readText(log).toStdString();
+    }
     EXPECT_EQ(QFileInfo(scratch.appTemp()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     // The command-line modes log to the console only.

@@ -92,3 +92,55 @@ TEST(StartUp, HeadlessModesGetTheOffscreenPlatformUnlessOneIsChosen)
     restore("DISPLAY", savedDisplay);
     restore("WAYLAND_DISPLAY", savedWayland);
 }
+
+TEST(StartUp, TheUserInterfaceWithoutADisplayOrPlatformStopsWithOneLine)
+{
+    struct Case
+    {
+        const char* name;
+        RunMode mode;
+        QByteArray platformVariable; // null: unset
+        QByteArray display;          // DISPLAY; null: unset
+        QStringList arguments;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"nothing set", RunMode::Gui, {}, {}, {"tessara"}, true},
+        {"a display", RunMode::Gui, {}, ":0", {"tessara"}, false},
+        {"a platform variable", RunMode::Gui, "offscreen", {}, {"tessara"}, false},
+        {"a -platform argument", RunMode::Gui, {}, {}, {"tessara", "-platform", "offscreen"}, false},
+        {"command line needs none", RunMode::CommandLine, {}, {}, {"tessara", "--output=a.png"}, false},
+        {"crash report reports on standard error", RunMode::CrashReport, {}, {}, {"tessara", "--crashdump=a"}, false},
+    };
+    const auto keep = [](const char* name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<QByteArray>& value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    const auto saved = keep("QT_QPA_PLATFORM");
+    const auto savedDisplay = keep("DISPLAY");
+    const auto savedWayland = keep("WAYLAND_DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.platformVariable.isNull())
+            qunsetenv("QT_QPA_PLATFORM");
+        else
+            qputenv("QT_QPA_PLATFORM", c.platformVariable);
+        if (c.display.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", c.display);
+        const QString message = noDisplayMessage(c.mode, c.arguments);
+        EXPECT_EQ(!message.isEmpty(), c.stops) << message.toStdString();
+        EXPECT_FALSE(message.contains(QLatin1Char('\n')));
+    }
+    restore("QT_QPA_PLATFORM", saved);
+    restore("DISPLAY", savedDisplay);
+    restore("WAYLAND_DISPLAY", savedWayland);
+}

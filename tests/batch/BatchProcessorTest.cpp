@@ -381,4 +381,51 @@ TEST(BatchProcessor, SettingsTakeDataTextAsATable)
     EXPECT_GT(h.processor->barcodeSize().width(), 0);
 }
 
+TEST(BatchProcessor, SheetMessagesRefuseWhatARunWouldRefuse)
+{
+    ProcessorHarness h(QStringLiteral("ean-13"));
+    const QSizeF slot = h.processor->barcodeSize();
+    ASSERT_GT(slot.width(), 0);
+    const QVariantMap a4{{"sheet-width", 297}, {"sheet-height", 210}, {"margin-left", 10},
+                         {"margin-top", 10},   {"gap-h", 0},          {"gap-v", 0}};
+    // Columns that just fit and one more, at the template's own width.
+    const int fitting = static_cast<int>((297 - 10) / slot.width());
+    struct Case
+    {
+        const char* name;
+        QVariantMap change;
+        QString expectedStart; // empty: no message
+    };
+    const Case cases[] = {
+        {"the defaults fit", {}, ""},
+        {"as many columns as fit", {{"columns", fitting}, {"rows", 1}}, ""},
+        {"one column too many", {{"columns", fitting + 1}, {"rows", 1}}, "Labels of "},
+        {"a side over the PDF limit", {{"sheet-width", 6000}}, "Sheet size 6000 x 210 mm is outside the PDF page"},
+        {"the largest PDF side", {{"sheet-width", 5080}, {"columns", 1}, {"rows", 1}}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QVariantMap params = a4;
+        for (auto it = c.change.begin(); it != c.change.end(); ++it)
+            params.insert(it.key(), it.value());
+        const QString message = h.processor->sheetOverflowMessage(params);
+        if (c.expectedStart.isEmpty())
+            EXPECT_EQ(message, QString());
+        else
+            EXPECT_TRUE(message.startsWith(c.expectedStart)) << message.toStdString();
+    }
+}
+
+TEST(BatchProcessor, FileUrlsKeepHashAndPercentInTheName)
+{
+    ProcessorHarness h;
+    const QString path = QStringLiteral("/tmp/out #1 100%/sheets.pdf");
+    const QUrl url = h.processor->fileUrl(path);
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_EQ(url.toLocalFile(), path);
+    EXPECT_EQ(url.fragment(), QString());
+    EXPECT_TRUE(h.processor->fileUrl(QString()).isEmpty());
+}
+
 #include "BatchProcessorTest.moc"

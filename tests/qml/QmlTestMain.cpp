@@ -1,5 +1,7 @@
 // The Qt Quick Test runner of the QML tests (tst_*.qml in this folder): the program's QML types and modules, in a
 // QApplication so that the `Ui` singleton's dialogs and menus can be shown.
+#include "BatchTestHelper.h"
+#include "EditorTestHelper.h"
 #include "ui/UiTypes.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         qml::registerUiTypes();
+        registerEditorTestHelper();
+        registerBatchTestHelper();
         engine->addImportPath(QStringLiteral("qrc:/qml"));
     }
 };

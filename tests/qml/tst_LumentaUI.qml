@@ -9,6 +9,7 @@ TestCase {
 
     name: "LumentaUI"
     when: windowShown
+    visible: true
     width: 400
     height: 400
 

@@ -14,8 +14,9 @@ QQC2.ComboBox {
     readonly property string currentToolTip: entryToolTip(currentIndex)
 
     function syncFromSource() {
-        if (sync.active && sync.value !== undefined)
-            currentIndex = Number(sync.value)
+        var index = sync.read()
+        if (index !== undefined && index !== null)
+            currentIndex = Number(index)
     }
 
     function entryToolTip(index) {
@@ -31,7 +32,7 @@ QQC2.ComboBox {
     QQC2.ToolTip.text: toolTip.length > 0 ? toolTip : currentToolTip
     QQC2.ToolTip.delay: Theme.gToolTipDelay
     QQC2.ToolTip.timeout: Theme.gToolTipTimeout
-    onActivated: {
+    onActivated: function(index) {
         sync.write(index)
         syncFromSource()
     }
@@ -54,9 +55,9 @@ QQC2.ComboBox {
         QQC2.ToolTip.timeout: Theme.gToolTipTimeout
     }
 
+    // The control's right padding already leaves room for the indicator.
     contentItem: Text {
         leftPadding: Theme.gSpacingLarge
-        rightPadding: control.indicator.width + control.spacing
         text: control.displayText
         font: control.font
         elide: Text.ElideRight

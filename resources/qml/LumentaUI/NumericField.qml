@@ -52,8 +52,9 @@ QQC2.TextField {
     }
 
     function syncFromSource() {
-        if (sync.active && sync.value !== undefined && sync.value !== null)
-            value = Number(sync.value) * syncValueScale
+        var sourceValue = sync.read()
+        if (sourceValue !== undefined && sourceValue !== null)
+            value = Number(sourceValue) * syncValueScale
         showValue()
     }
 

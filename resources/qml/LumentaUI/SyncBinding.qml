@@ -9,6 +9,11 @@ QtObject {
     readonly property bool active: source !== null && source !== undefined && name.length > 0
     readonly property var value: active ? source[name] : undefined
 
+    // The property's value now; unlike `value` this also sees changes of a source that does not notify them.
+    function read() {
+        return active ? source[name] : undefined
+    }
+
     // Writes newValue unless the property holds it already; returns whether it wrote.
     function write(newValue) {
         if (!active || source[name] === newValue)

@@ -14,7 +14,8 @@ QQC2.TextField {
     function syncFromSource() {
         if (!sync.active)
             return
-        var sourceText = sync.value === undefined || sync.value === null ? "" : String(sync.value)
+        var sourceValue = sync.read()
+        var sourceText = sourceValue === undefined || sourceValue === null ? "" : String(sourceValue)
         if (text !== sourceText)
             text = sourceText
     }

@@ -1,0 +1,316 @@
+// The gallery: every saved barcode of the library as a tile, with a filter, the new-barcode button and the menus.
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import LumentaUI 2.1
+import ".."
+
+FocusScope {
+    id: page
+
+    // The path to make current when rows are next inserted (a new, cloned or renamed barcode).
+    property string pathToSelectOnNextUpdate: ""
+    // The tile whose name is being edited, if any.
+    property Item renamingTile: null
+    // True while the page is the one shown: its menu entries are visible only then.
+    readonly property bool shown: StackView.status === StackView.Active || StackView.status === StackView.Activating
+    // Set when the filter field is asked to take the focus: it shows itself before it can have it.
+    property bool filterWanted: false
+
+    readonly property int pathRole: 258
+
+    function selectIfNeeded() {
+        var wanted = pathToSelectOnNextUpdate;
+        pathToSelectOnNextUpdate = "";
+        if (wanted === "")
+            return;
+        var model = api.barcodes;
+        for (var row = 0; row < model.rowCount(); ++row) {
+            if (model.data(model.index(row, 0), pathRole) === wanted) {
+                grid.currentIndex = row;
+                grid.positionViewAtIndex(row, GridView.Contain);
+                grid.forceActiveFocus();
+                return;
+            }
+        }
+    }
+
+    function commitRename() {
+        if (renamingTile)
+            renamingTile.commitRename();
+    }
+
+    function errorDetails(error) {
+        return "%1\n\nTry doing it manually using the 'Reveal File' option in the context menu.".arg(error.message);
+    }
+
+    function cloneBarcode(path) {
+        try {
+            pathToSelectOnNextUpdate = api.cloneBarcode(path);
+        } catch (error) {
+            Ui.showErrorMessage("Error cloning barcode", errorDetails(error), null);
+        }
+    }
+
+    function deleteBarcode(path) {
+        try {
+            api.deleteBarcode(path);
+        } catch (error) {
+            Ui.showErrorMessage("Error deleting barcode", errorDetails(error), null);
+        }
+    }
+
+    function toggleLock(path, locked) {
+        try {
+            api.toggleBarcodeLock(path);
+        } catch (error) {
+            Ui.showErrorMessage("Error %1 barcode".arg(locked ? "unlocking" : "locking"), errorDetails(error), null);
+        }
+    }
+
+    // Returns the renamed file's path, or the old path when the rename failed.
+    function renameBarcode(path, newname) {
+        var result = api.renameBarcode(path, newname);
+        if (result === "")
+            result = path;
+        pathToSelectOnNextUpdate = result;
+        return result;
+    }
+
+    function selectedPath() {
+        if (grid.currentIndex < 0 || !grid.currentItem)
+            return "";
+        return grid.currentItem.path;
+    }
+
+    function renameSelected() {
+        if (grid.currentItem)
+            grid.currentItem.startRename();
+    }
+
+    function showImport() {
+        popups().show("Import/ImportPopup.qml", { "rootBarcodes": page });
+    }
+
+    // The symbology menu at the new-barcode button's top right corner.
+    function showNewBarcodeMenu() {
+        commitRename();
+        var corner = newButton.mapToGlobal(newButton.width, 0);
+        var types = api.barcodeTypes();
+        var items = [];
+        for (var i = 0; i < types.length; ++i) {
+            items.push({
+                "name": types[i].name,
+                "action": makeBarcodeAction(types[i].id)
+            });
+        }
+        Ui.showPopupMenu(corner.x, corner.y, items);
+    }
+
+    function makeBarcodeAction(id) {
+        return function () {
+            page.pathToSelectOnNextUpdate = api.makeBarcode(id);
+        };
+    }
+
+    // The keys of the current tile and Escape, which clears the filter; true when the key was used.
+    function handleTileKey(event) {
+        var tile = grid.currentItem;
+        switch (event.key) {
+        case Qt.Key_Escape:
+            filter.text = "";
+            break;
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            if (!tile)
+                return false;
+            tile.open();
+            break;
+        case Qt.Key_Delete:
+        case Qt.Key_Backspace:
+            if (!tile)
+                return false;
+            tile.remove();
+            break;
+        case Qt.Key_F2:
+            if (!tile)
+                return false;
+            tile.startRename();
+            break;
+        default:
+            return false;
+        }
+        event.accepted = true;
+        return true;
+    }
+
+    function focusFilter() {
+        filterWanted = true;
+        filter.forceActiveFocus();
+    }
+
+    Keys.onPressed: {
+        if (event.key === Qt.Key_F && (event.modifiers & Qt.ControlModifier)) {
+            focusFilter();
+            event.accepted = true;
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#F4F5F7"
+    }
+
+    Rectangle {
+        id: filterBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 32
+        color: "#eee"
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: "#c8cace"
+        }
+
+        TextField {
+            id: filter
+
+            anchors.centerIn: parent
+            width: parent.width / 2
+            height: 24
+            topPadding: 2
+            bottomPadding: 2
+            visible: text !== "" || activeFocus || page.filterWanted
+            placeholderText: "Filter by name"
+            selectByMouse: true
+            font.pixelSize: 13
+            Accessible.name: "Filter"
+            background: Rectangle {
+                radius: 4
+                color: "white"
+                border.width: filter.activeFocus ? 2 : 1
+                border.color: filter.activeFocus ? Theme.gSelectionBackgroundColor : "#DDDDDD"
+            }
+            onActiveFocusChanged: {
+                if (!activeFocus)
+                    page.filterWanted = false;
+            }
+            // Back to the tiles; Escape also gives up the filter, so that typing and Escape leave the gallery
+            // as it was.
+            Keys.onPressed: {
+                switch (event.key) {
+                case Qt.Key_Escape:
+                    text = "";
+                    grid.forceActiveFocus();
+                    event.accepted = true;
+                    break;
+                case Qt.Key_Return:
+                case Qt.Key_Enter:
+                case Qt.Key_Tab:
+                case Qt.Key_Backtab:
+                    grid.forceActiveFocus();
+                    event.accepted = true;
+                    break;
+                }
+            }
+        }
+
+        Binding {
+            target: api.barcodes
+            property: "filter"
+            value: filter.text
+        }
+    }
+
+    GridView {
+        id: grid
+
+        // Keys that keep their own meaning on the grid instead of starting the filter.
+        readonly property var ownKeys: [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down, Qt.Key_Return,
+                                        Qt.Key_Enter, Qt.Key_Delete, Qt.Key_Backspace, Qt.Key_Escape, Qt.Key_Tab,
+                                        Qt.Key_Backtab]
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: filterBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        cellWidth: 240
+        cellHeight: 190
+        clip: true
+        focus: true
+        activeFocusOnTab: true
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
+        boundsBehavior: Flickable.StopAtBounds
+        model: api.barcodes
+        header: Item {
+            width: grid.width
+            height: 16
+        }
+        delegate: BarcodeTile {
+            width: grid.cellWidth
+            height: grid.cellHeight
+            gallery: page
+            view: grid
+        }
+        Accessible.role: Accessible.List
+        Accessible.name: "Barcodes"
+
+        ScrollBar.vertical: ScrollBar {
+        }
+
+        Keys.onPressed: {
+            if (page.handleTileKey(event))
+                return;
+            var typed = event.text;
+            var plain = (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0;
+            if (!plain || typed === "" || typed.charCodeAt(0) < 32 || ownKeys.indexOf(event.key) >= 0)
+                return;
+            filter.text += typed;
+            page.focusFilter();
+            filter.cursorPosition = filter.length;
+            event.accepted = true;
+        }
+
+        // Under the tiles: a click on the background ends a rename in progress.
+        MouseArea {
+            z: -1
+            width: grid.width
+            height: Math.max(grid.contentHeight, grid.height)
+            onClicked: {
+                page.commitRename();
+                grid.forceActiveFocus();
+            }
+        }
+    }
+
+    NewBarcodeButton {
+        id: newButton
+
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16
+        anchors.bottomMargin: 16
+        toolTip: "New Barcode"
+        onClicked: page.showNewBarcodeMenu()
+    }
+
+    Connections {
+        target: api.barcodes
+
+        function onRowsInserted() {
+            Qt.callLater(page.selectIfNeeded);
+        }
+    }
+
+    Barcodes_Menu {
+        gallery: page
+    }
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Opening a barcode from the gallery: Return opens the editor with the barcode in the title, Escape goes back; a
+# stop request while the editor is open still ends the program in order.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+e2e_setup
+e2e_start
+e2e_resize 2000 1300
+e2e_wait "36 tiles with rendered previews" "$E2E_DEADLINE" e2e_snap_previews 36
+
+top="$E2E_TOP"
+# Which page is on top, from the grey line under its bar: the gallery's filter bar is 32 px high, the editor's
+# toolbar 48 px; each page's keys work once its slide-in has ended.
+page_line_at() { e2e_snap && [ "$(e2e_px row-of 5 C8CACE)" = "$((top + $1))" ]; }
+
+read -r x y <<<"$(e2e_tile "$(e2e_index_of EAN-13)")"
+e2e_click $((x + 100)) $((y + 75))
+e2e_wait "the EAN-13 tile selected" 20 eval 'e2e_snap && e2e_tile_selected "$(e2e_index_of EAN-13)"'
+e2e_key Return
+e2e_wait "the title 'EAN-13 — Tessara'" 20 e2e_title_is "EAN-13 — Tessara"
+e2e_wait "the editor page" 20 page_line_at 47
+e2e_key Escape
+e2e_wait "the title 'Tessara' again" 20 e2e_title_is "Tessara"
+e2e_wait "the gallery page" 20 page_line_at 31
+
+# The editor opens with the data field focused: new data marks the window modified, and a stop request saves it.
+e2e_key Return
+e2e_wait "the editor again" 20 e2e_title_is "EAN-13 — Tessara"
+e2e_wait "the editor page again" 20 page_line_at 47
+e2e_key ctrl+a
+e2e_type "4006381333931"
+e2e_wait "the modified mark" 20 e2e_title_is "EAN-13* — Tessara"
+! grep -q '"4006381333931"' "$(e2e_library)/EAN-13.json" || e2e_fail "the barcode was saved before the editor closed"
+e2e_stop_with TERM
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "SIGTERM ended the program with $E2E_EXIT, not 0"
+grep -q "\[info\] App is closing" "$(e2e_log_file)" || e2e_fail "the log does not say 'App is closing'"
+grep -q '"4006381333931"' "$(e2e_library)/EAN-13.json" || e2e_fail "the open barcode was not saved"
+e2e_log "editor: passed"

@@ -1,0 +1,280 @@
+# Shared by the end-to-end scripts: a private X display, D-Bus session and home for one run of the real program,
+# and helpers to drive it like a person (keys, clicks) and to judge what a person sees (titles, pixels) and what
+# lands on disk. Every wait has a deadline; everything started here is ended on exit.
+#
+# Usage: TESSARA=<program> bash <script>; the script sources this file and calls e2e_setup first.
+
+set -euo pipefail
+
+E2E_DEADLINE="${E2E_DEADLINE:-60}"
+# A screen large enough for the whole default library at once.
+E2E_SCREEN="${E2E_SCREEN:-2000x1400x24}"
+
+E2E_DIR=""
+E2E_XVFB_PID=""
+E2E_DBUS_PID=""
+TESSARA_PID=""
+WID=""
+E2E_STEP=0
+
+e2e_log() { echo "e2e: $*" >&2; }
+
+e2e_fail() {
+    echo "e2e FAILED: $*" >&2
+    if [ -n "$E2E_DIR" ]; then
+        e2e_shot "$E2E_DIR/failure.png" 2>/dev/null || true
+        echo "--- program output" >&2
+        tail -n 30 "$E2E_DIR/stdout" "$E2E_DIR/stderr" 2>/dev/null >&2 || true
+        if [ -n "${E2E_KEEP:-}" ]; then echo "kept: $E2E_DIR" >&2; fi
+    fi
+    exit 1
+}
+
+# e2e_wait DESCRIPTION SECONDS COMMAND...: polls the command until it succeeds; fails the test at the deadline.
+e2e_wait() {
+    local what="$1" seconds="$2"
+    shift 2
+    local end=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        if [ "$SECONDS" -ge "$end" ]; then
+            e2e_fail "timed out after ${seconds}s waiting for: $what"
+        fi
+        sleep 0.1
+    done
+}
+
+e2e_cleanup() {
+    local pid
+    for pid in "$TESSARA_PID" "$E2E_DBUS_PID" "$E2E_XVFB_PID"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    if [ -n "$E2E_DIR" ] && [ -z "${E2E_KEEP:-}" ]; then
+        rm -rf "$E2E_DIR"
+    fi
+}
+
+# A scratch home, a display and a D-Bus session of this test's own.
+e2e_setup() {
+    : "${TESSARA:?TESSARA must name the program}"
+    E2E_DIR="$(mktemp -d)"
+    trap e2e_cleanup EXIT
+    mkdir -p "$E2E_DIR"/{home,config,data,cache,runtime,tmp}
+    chmod 700 "$E2E_DIR/runtime"
+    export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/config" XDG_DATA_HOME="$E2E_DIR/data"
+    export XDG_CACHE_HOME="$E2E_DIR/cache" XDG_RUNTIME_DIR="$E2E_DIR/runtime" TMPDIR="$E2E_DIR/tmp"
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
+    # The real platform of a desktop, with Mesa's software OpenGL for the scene.
+    unset QT_QPA_PLATFORM QT_QUICK_BACKEND WAYLAND_DISPLAY
+    export LIBGL_ALWAYS_SOFTWARE=1
+
+    : >"$E2E_DIR/displayfd"
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp 3>"$E2E_DIR/displayfd" >"$E2E_DIR/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_wait "the X server" 30 test -s "$E2E_DIR/displayfd"
+    export DISPLAY=":$(head -n 1 "$E2E_DIR/displayfd")"
+
+    : >"$E2E_DIR/dbus-address"
+    dbus-daemon --session --nofork --print-address=3 3>"$E2E_DIR/dbus-address" >/dev/null 2>&1 &
+    E2E_DBUS_PID=$!
+    e2e_wait "the D-Bus session" 30 test -s "$E2E_DIR/dbus-address"
+    export DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$E2E_DIR/dbus-address")"
+}
+
+e2e_library() { echo "$XDG_DATA_HOME/Veltrane/Tessara/Barcodes"; }
+e2e_settings_file() { echo "$XDG_CONFIG_HOME/Veltrane/Tessara.conf"; }
+e2e_log_file() { echo "$TMPDIR/Tessara/tessara_log.txt"; }
+
+e2e_find_window() {
+    WID="$(xdotool search --onlyvisible --name '^Tessara$' 2>/dev/null | head -n 1)"
+    [ -n "$WID" ]
+}
+
+e2e_focus() {
+    # Without a window manager nothing gives the window the keyboard: take it.
+    xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sync "$WID"
+}
+
+# e2e_start [ARGS...]: starts the program and waits for its window, focused.
+e2e_start() {
+    "$TESSARA" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
+    TESSARA_PID=$!
+    e2e_wait "the window titled Tessara" "$E2E_DEADLINE" e2e_find_window
+    e2e_focus
+}
+
+# e2e_resize WIDTH HEIGHT: resizes the window and waits until it has that size.
+e2e_resize() {
+    xdotool windowsize "$WID" "$1" "$2"
+    e2e_wait "the window at ${1}x${2}" 30 e2e_has_size "$1" "$2"
+}
+
+e2e_window_size() { xwininfo -id "$WID" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+
+e2e_has_size() {
+    local size
+    size="$(e2e_window_size)"
+    [ "$size" = "$1 $2" ]
+}
+
+e2e_title() { xdotool getwindowname "$WID"; }
+e2e_title_is() { [ "$(e2e_title)" = "$1" ]; }
+
+e2e_key() { xdotool key --delay 60 "$@"; }
+e2e_type() { xdotool type --delay 60 "$1"; }
+
+# e2e_click X Y [BUTTON]: a click at window coordinates.
+e2e_click() {
+    xdotool mousemove --window "$WID" --sync "$1" "$2" click "${3:-1}"
+}
+
+e2e_shot() { import -window "$WID" "$1"; }
+
+E2E_PIXELS="$(dirname "${BASH_SOURCE[0]}")/pixels.py"
+E2E_TOP=""
+E2E_COLS=""
+
+# Takes a fresh screenshot of the window for the pixel helpers below; finds the top of the scene in it.
+e2e_snap() {
+    import -window "$WID" -depth 8 ppm:"$E2E_DIR/shot.ppm"
+    E2E_COLS="$(e2e_columns)"
+    E2E_TOP="$(e2e_content_top)" || E2E_TOP=""
+}
+
+# e2e_probe X Y: the colour of one pixel of the window as it is now, as RRGGBB; quicker than a whole screenshot.
+e2e_probe() {
+    import -window "$WID" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {print substr($3, 2, 6)}'
+}
+
+e2e_px() { python3 "$E2E_PIXELS" "$E2E_DIR/shot.ppm" "$@"; }
+
+# e2e_pixel X Y: the colour of a pixel of the last screenshot, as RRGGBB.
+e2e_pixel() { e2e_px pixel "$1" "$2"; }
+
+# e2e_dark_fraction X Y W H: the share of dark pixels in a rectangle of the last screenshot, 0 to 1.
+e2e_dark_fraction() { e2e_px dark "$@"; }
+
+# e2e_is_red X Y W H: true when the rectangle of the last screenshot is mostly pure red.
+e2e_is_red() { [ "$(e2e_px red "$@")" = "1" ]; }
+
+# The gallery's layout, as its page draws it: a 32 px filter bar whose bottom line is #C8CACE, a 16 px header,
+# 240 x 190 cells after a 20 px margin, 200 x 150 tiles inside them, the preview area 8 px in at the sides and
+# 24 px at top and bottom.
+E2E_BAR_LINE="C8CACE"
+
+# The top of the scene below the native menu bar, found from the filter bar's bottom line.
+e2e_content_top() {
+    local line
+    line="$(e2e_px row-of 5 "$E2E_BAR_LINE")" || return 1
+    echo $((line - 31))
+}
+
+e2e_columns() {
+    local width
+    width="$(e2e_window_size | cut -d' ' -f1)"
+    echo $(((width - 40) / 240))
+}
+
+# e2e_tile INDEX: "X Y" of the top left corner of the tile's frame in the last screenshot, in window coordinates.
+e2e_tile() {
+    local index="$1"
+    [ -n "$E2E_TOP" ] || return 1
+    echo $((20 + (index % E2E_COLS) * 240 + 20)) $((E2E_TOP + 32 + 16 + (index / E2E_COLS) * 190 + 20))
+}
+
+# e2e_tile_has_preview INDEX: the tile's preview area shows a rendered barcode (dark bars on white).
+e2e_tile_has_preview() {
+    local x y dark
+    read -r x y <<<"$(e2e_tile "$1")"
+    dark="$(e2e_dark_fraction $((x + 12)) $((y + 28)) 176 94)"
+    awk -v d="$dark" 'BEGIN {exit !(d > 0.005 && d < 0.9)}'
+}
+
+# e2e_tile_present INDEX: a tile is drawn at that place (its white preview paper).
+e2e_tile_present() {
+    local x y
+    read -r x y <<<"$(e2e_tile "$1")"
+    [ "$(e2e_pixel $((x + 10)) $((y + 30)))" = "FFFFFF" ]
+}
+
+# e2e_tile_selected INDEX: the tile's frame has the selection colour (#2F6BD8, darkened a little by the shadow of
+# the preview paper).
+e2e_tile_selected() {
+    local x y p
+    read -r x y <<<"$(e2e_tile "$1")"
+    p="$(e2e_pixel $((x + 100)) $((y + 10)))"
+    [ $((16#${p:0:2})) -lt 80 ] && [ $((16#${p:2:2})) -lt 130 ] && [ $((16#${p:4:2})) -gt 180 ]
+}
+
+# e2e_count_tiles: the number of tiles drawn in a row from the first one on (up to 200).
+e2e_count_tiles() {
+    local points=() i x y
+    [ -n "$E2E_TOP" ] || return 1
+    for ((i = 0; i < 200; i++)); do
+        read -r x y <<<"$(e2e_tile "$i")"
+        points+=($((x + 10)) $((y + 30)))
+    done
+    e2e_px pixels "${points[@]}" | awk '$0 != "FFFFFF" {print NR - 1; found = 1; exit} END {if (!found) print 200}'
+}
+
+e2e_snap_count_is() {
+    e2e_snap
+    [ "$(e2e_count_tiles)" = "$1" ]
+}
+
+# True when every one of the first N tiles shows its preview.
+e2e_snap_previews() {
+    local n="$1" corners=() i x y
+    e2e_snap
+    [ -n "$E2E_TOP" ] || return 1
+    for ((i = 0; i < n; i++)); do
+        read -r x y <<<"$(e2e_tile "$i")"
+        corners+=($((x + 12)) $((y + 28)))
+    done
+    e2e_px darks 176 94 "${corners[@]}" | awk '!($1 > 0.005 && $1 < 0.9) {bad = 1} END {exit bad}'
+}
+
+# A menu of the program is open (a window of its own beside the main window).
+e2e_menu_shown() { [ "$(xdotool search --onlyvisible --pid "$TESSARA_PID" 2>/dev/null | wc -l)" -ge 2 ]; }
+
+# e2e_window_named TITLE: a visible window with that exact title exists (message boxes, dialogs).
+e2e_window_named() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# e2e_index_of NAME: the row of the library barcode NAME in the gallery's order (by name, ignoring case).
+e2e_index_of() {
+    local row
+    row="$(cd "$(e2e_library)" && ls -1 -- *.json | sed 's/\.json$//' | LC_ALL=C sort -f | grep -n -x -F -- "$1" |
+        cut -d: -f1)"
+    [ -n "$row" ] || e2e_fail "no barcode named $1 in the library"
+    echo $((row - 1))
+}
+
+e2e_running() { kill -0 "$TESSARA_PID" 2>/dev/null; }
+e2e_stopped() { ! e2e_running; }
+
+# e2e_stop_with SIGNAL: sends the signal and waits for the exit; its code lands in E2E_EXIT.
+e2e_stop_with() {
+    kill -s "$1" "$TESSARA_PID"
+    e2e_reap "the program to exit after $1"
+}
+
+# Quits through the keyboard and waits for the exit; its code lands in E2E_EXIT.
+e2e_quit() {
+    e2e_key ctrl+q
+    e2e_reap "the program to quit"
+}
+
+e2e_reap() {
+    e2e_wait "$1" "$E2E_DEADLINE" e2e_stopped
+    E2E_EXIT=0
+    wait "$TESSARA_PID" || E2E_EXIT=$?
+    TESSARA_PID=""
+}
+
+e2e_assert() {
+    local what="$1"
+    shift
+    "$@" || e2e_fail "$what"
+}

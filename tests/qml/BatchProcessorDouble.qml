@@ -1,0 +1,52 @@
+import QtQuick 2.15
+
+// A batch processor that runs nothing: it counts and keeps the calls of run and stop, and hands everything else to
+// a real processor (`inner`), so that the wizard's data and sheet checks behave as in the program.
+QtObject {
+    id: processorDouble
+
+    property var inner: null
+    property var settings: ({})
+    property var messages: []
+    property string exportedPath: ""
+    readonly property var supportedExtensions: inner.supportedExtensions
+    readonly property var barcodeSize: inner.barcodeSize
+    property int runs: 0
+    property int stops: 0
+    property var lastParams: null
+    property var callback: null
+
+    function run(params, progress) {
+        ++runs;
+        lastParams = params;
+        callback = progress;
+    }
+
+    function stop() {
+        ++stops;
+    }
+
+    function makeGridData(grid, firstRowIsHeader) {
+        return inner.makeGridData(grid, firstRowIsHeader);
+    }
+
+    function paste() {
+        return inner.paste();
+    }
+
+    function loadUrl(url) {
+        return inner.loadUrl(url);
+    }
+
+    function loadPath(path) {
+        return inner.loadPath(path);
+    }
+
+    function sheetOverflowMessage(params) {
+        return inner.sheetOverflowMessage(params);
+    }
+
+    function fileUrl(path) {
+        return inner.fileUrl(path);
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick 2.15
+import QtTest 1.15
+import TessaraTest 1.0
+
+// The editor page over a real editor: the status line in the chosen unit, zoom limits, panels and the locked notice.
+Item {
+    id: root
+
+    property int unloads: 0
+
+    function unloadBarcode() {
+        ++unloads;
+    }
+
+    function batchProcessing(editor) {
+    }
+
+    function popups() {
+        return { "show": function (qml, params) {} };
+    }
+
+    width: 1000
+    height: 700
+
+    QtObject {
+        id: api
+
+        property QtObject settings: EditorTest.settings
+        property QtObject colorConverter: EditorTest.colorConverter
+        property var exportFilters: [["EPS", "eps"]]
+    }
+
+    TestCase {
+        id: test
+
+        property Item page: null
+
+        function makePage(symbology) {
+            const component = Qt.createComponent("qrc:/qml/Editor/Editor.qml");
+            verify(component.status === Component.Ready, component.errorString());
+            page = component.createObject(root, { "editor": EditorTest.makeEditor(symbology), "width": root.width,
+                                                  "height": root.height });
+            verify(page !== null);
+            tryVerify(function () { return page.editor.previewSize.width > 0; });
+            return page;
+        }
+
+        function statusText() {
+            return findChild(page, "status").text;
+        }
+
+        name: "EditorPage"
+        when: windowShown
+
+        function init() {
+            EditorTest.settings.set("Units", "mm");
+        }
+
+        function cleanup() {
+            if (page)
+                page.destroy();
+            page = null;
+            EditorTest.releaseEditors();
+        }
+
+        function test_statusLineInTheUnit_data() {
+            return [
+                { "tag": "mm", "units": "mm", "scale": 1, "decimals": 2, "name": "mm" },
+                { "tag": "inches", "units": "inches", "scale": 0.0393701, "decimals": 3, "name": "inches" },
+                { "tag": "cm", "units": "cm", "scale": 0.1, "decimals": 3, "name": "cm" },
+                { "tag": "points", "units": "points", "scale": 72 / 25.4, "decimals": 1, "name": "points" },
+                { "tag": "unknown unit", "units": "feet", "scale": 72 / 25.4, "decimals": 1, "name": "points" }
+            ];
+        }
+
+        function test_statusLineInTheUnit(data) {
+            makePage("ean-13");
+            EditorTest.settings.set("Units", data.units);
+            page.zoom100();
+            const size = page.editor.previewSize;
+            const expected = (size.width * data.scale).toFixed(data.decimals) + " x "
+                    + (size.height * data.scale).toFixed(data.decimals) + " " + data.name + ", 100%";
+            compare(statusText(), expected);
+            verify(new RegExp("^\\d+\\.\\d{" + data.decimals + "} x \\d+\\.\\d{" + data.decimals + "} ")
+                   .test(statusText()));
+        }
+
+        function test_statusLineFollowsTheZoomAndTheEdits() {
+            makePage("ean-13");
+            page.zoom100();
+            page.zoomIn();
+            verify(/, 125%$/.test(statusText()), statusText());
+            const before = statusText();
+            page.model.marks.leftMargin = 20;
+            tryVerify(function () { return statusText() !== before; });
+            compare(statusText(), page.round(page.editor.previewSize.width, 2) + " x "
+                    + page.round(page.editor.previewSize.height, 2) + " mm, 125%");
+        }
+
+        function test_zoomLimits() {
+            makePage("qr-code");
+            page.zoom = 18;
+            page.zoomIn();
+            compare(page.zoom, 20);
+            page.zoomIn();
+            compare(page.zoom, 20);
+            page.zoom = 0.12;
+            page.zoomOut();
+            compare(page.zoom, 0.1);
+            page.zoom100();
+            compare(page.zoom, 1);
+            page.zoomToFit();
+            verify(page.zoom >= 0.1 && page.zoom <= 20);
+        }
+
+        function test_fitShowsThePreview() {
+            makePage("ean-13");
+            const preview = findChild(page, "preview");
+            tryCompare(preview, "opacity", 1);
+            verify(preview.width <= page.width);
+            verify(preview.width > 0);
+        }
+
+        function test_panelsSwitch() {
+            makePage("ean-13");
+            compare(page.currentTab, 0);
+            page.panel(1);
+            compare(page.currentTab, 1);
+            verify(findChild(page, "appearancePanel").visible);
+            verify(!findChild(page, "dataPanel").visible);
+            page.panel(3);
+            verify(findChild(page, "marksPanel").visible);
+            verify(!findChild(page, "appearancePanel").visible);
+        }
+
+        function test_unlockedBarcodeHasNoNotice() {
+            makePage("ean-13");
+            verify(!page.editor.locked);
+            verify(!findChild(page, "locked").visible);
+        }
+
+        function test_closeSavesAndLeaves() {
+            makePage("ean-13");
+            const unloads = root.unloads;
+            page.model.mainText.text = "590123412345";
+            page.close();
+            compare(root.unloads, unloads + 1);
+            verify(!page.model.undo.canUndo || page.model.undo.clean);
+        }
+    }
+}
