@@ -142,13 +142,20 @@ int paletteBitDepth(int count)
 }
 
 /// The smallest lossless colour type; when it is a palette, the table holds it, translucent entries first.
-ColourLayout chooseLayout(const QImage& image, ColourTable& table)
+/// `repeats` gets, for each row looked at, whether it repeats the row above: all of them when the layout is a
+/// palette.
+ColourLayout chooseLayout(const QImage& image, ColourTable& table, std::vector<char>& repeats)
 {
     const int width = image.width();
     const int height = image.height();
+    repeats.assign(static_cast<size_t>(height), 0);
     int y = 0;
-    while (y < height && (repeatsAbove(image, y) || addRow(pixelRow(image, y), width, table)))
-        ++y;
+    for (; y < height; ++y)
+    {
+        repeats[static_cast<size_t>(y)] = repeatsAbove(image, y);
+        if (!repeats[static_cast<size_t>(y)] && !addRow(pixelRow(image, y), width, table))
+            break;
+    }
     ColourLayout layout;
     if (y == height)
     {
@@ -301,6 +308,8 @@ struct Plan
     bool hasText = false;
     uchar* row = nullptr;
     PaletteData* palette = nullptr;
+    /// Whether each row repeats the one above, for palette images.
+    const std::vector<char>* repeats = nullptr;
 };
 
 void setPalette(png_structp png, png_infop info, const Plan& plan)
@@ -404,7 +413,7 @@ void addPaletteRow(png_structp png, const Plan& plan, int y, size_t rowBytes)
     uchar* out = data.input.data() + data.inputSize;
     *out++ = FILTER_UP;
     data.adler = adler32(data.adler, &FILTER_UP, 1);
-    if (repeatsAbove(*plan.image, y))
+    if ((*plan.repeats)[static_cast<size_t>(y)])
     {
         std::memset(out, 0, rowBytes);
         data.adler = adlerOfZeros(data.adler, rowBytes);
@@ -541,7 +550,9 @@ QByteArray encodePng(const QImage& source, const PngOptions& options)
     Plan plan;
     plan.image = &image;
     plan.table = &table;
-    plan.layout = chooseLayout(image, table);
+    std::vector<char> repeats;
+    plan.layout = chooseLayout(image, table, repeats);
+    plan.repeats = &repeats;
     plan.dotsPerMeter = options.dotsPerMeter;
 
     // tEXt holds Latin-1 (PNG 11.3.4.3); other text goes in an uncompressed iTXt chunk as UTF-8.
