@@ -2,6 +2,7 @@
 // SVG by the batch loop, against zint's own batch mode ("zint --batch") on the same rows in the same run.
 // Usage: tessara_batch_bench [rows [filter]]   (a timed command; run by hand, never by ctest). With a filter, only
 // the workloads whose "label format" contains it run, and zint only when the filter does not end with "-".
+// One core: "taskset -c 0 tessara_batch_bench 1000" pins both sides (Tessara's worker threads then share that core).
 #include "batch/BatchLoops.h"
 #include "batch/BatchSourceGrid.h"
 #include "batch/FileNaming.h"

@@ -46,15 +46,40 @@ constexpr double FAST_MARGIN = 1e-5;
 std::uint64_t roundedHundredThousandths(double magnitude)
 {
     const double scaled = magnitude * 100000.0;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    // Non-negative and below 2^63: the conversion truncates, which is the floor.
+    const std::uint64_t whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
     if (std::fabs(fraction - 0.5) <= FAST_MARGIN)
         return hundredThousandths(magnitude);
-    return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return whole + (fraction > 0.5 ? 1 : 0);
+}
+
+// "00" to "99": two digits at a time.
+constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+char* writePair(char* out, unsigned value)
+{
+    std::memcpy(out, DIGIT_PAIRS + 2 * value, 2);
+    return out + 2;
 }
 
 char* writeUnsigned(char* out, std::uint64_t value)
 {
+    // Positions and sizes mostly have one to three digits before the point.
+    if (value < 10)
+    {
+        *out++ = static_cast<char>('0' + value);
+        return out;
+    }
+    if (value < 100)
+        return writePair(out, static_cast<unsigned>(value));
+    if (value < 1000)
+    {
+        *out++ = static_cast<char>('0' + value / 100);
+        return writePair(out, static_cast<unsigned>(value % 100));
+    }
     char digits[20];
     int count = 0;
     do
@@ -95,13 +120,10 @@ char* writeFixed5(char* out, double value)
                                                         : hundredThousandths(magnitude);
     out = writeUnsigned(out, scaled / 100000);
     *out++ = '.';
-    std::uint64_t decimals = scaled % 100000;
-    for (int i = 5; i > 0; --i)
-    {
-        out[i - 1] = static_cast<char>('0' + decimals % 10);
-        decimals /= 10;
-    }
-    return out + 5;
+    const auto decimals = static_cast<unsigned>(scaled % 100000);
+    *out++ = static_cast<char>('0' + decimals / 10000);
+    out = writePair(out, decimals % 10000 / 100);
+    return writePair(out, decimals % 100);
 }
 
 void appendFixed5(QByteArray& out, double value)

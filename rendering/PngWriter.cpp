@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <png.h>
+#include <zlib.h>
 #include <vector>
 
 namespace Rendering
@@ -141,13 +142,20 @@ int paletteBitDepth(int count)
 }
 
 /// The smallest lossless colour type; when it is a palette, the table holds it, translucent entries first.
-ColourLayout chooseLayout(const QImage& image, ColourTable& table)
+/// `repeats` gets, for each row looked at, whether it repeats the row above: all of them when the layout is a
+/// palette.
+ColourLayout chooseLayout(const QImage& image, ColourTable& table, std::vector<char>& repeats)
 {
     const int width = image.width();
     const int height = image.height();
+    repeats.assign(static_cast<size_t>(height), 0);
     int y = 0;
-    while (y < height && (repeatsAbove(image, y) || addRow(pixelRow(image, y), width, table)))
-        ++y;
+    for (; y < height; ++y)
+    {
+        repeats[static_cast<size_t>(y)] = repeatsAbove(image, y);
+        if (!repeats[static_cast<size_t>(y)] && !addRow(pixelRow(image, y), width, table))
+            break;
+    }
     ColourLayout layout;
     if (y == height)
     {
@@ -261,6 +269,34 @@ void onWarning(png_structp, png_const_charp)
 {
 }
 
+/// The image data of a palette image, compressed here rather than by libpng: every row filtered Up, so that rows
+/// repeating the one above are zeros, and the whole image deflated in a few large steps with run-length matching.
+/// Row by row through libpng the same stream cost several times as much. The zlib header and Adler-32 trailer are
+/// written here too, as the checksum of the zero rows follows from their length alone.
+struct PaletteData
+{
+    z_stream zlib{};
+    bool started = false;
+    /// Filtered rows waiting to be compressed.
+    std::vector<uchar> input;
+    size_t inputSize = 0;
+    /// Compressed bytes waiting to go out as an IDAT chunk.
+    std::vector<uchar> output;
+    /// The packed rows: the one above and the current one.
+    std::vector<uchar> above;
+    std::vector<uchar> current;
+    uLong adler = 1;
+
+    PaletteData() = default;
+    PaletteData(const PaletteData&) = delete;
+    PaletteData& operator=(const PaletteData&) = delete;
+    ~PaletteData()
+    {
+        if (started)
+            deflateEnd(&zlib);
+    }
+};
+
 /// Everything the file is made of, prepared before the jump point.
 struct Plan
 {
@@ -271,6 +307,9 @@ struct Plan
     png_text text{};
     bool hasText = false;
     uchar* row = nullptr;
+    PaletteData* palette = nullptr;
+    /// Whether each row repeats the one above, for palette images.
+    const std::vector<char>* repeats = nullptr;
 };
 
 void setPalette(png_structp png, png_infop info, const Plan& plan)
@@ -307,6 +346,120 @@ void writeRow(png_structp png, const Plan& plan, int y)
     png_write_row(png, plan.row);
 }
 
+// Filtered rows are compressed once this many bytes wait; compressed bytes go out in IDAT chunks of this size.
+// Each step is compressed on its own, ending on a byte boundary, and the stream is then started afresh with the
+// step's last bytes as its history: run-length matches reach back one byte only, and a step that fits zlib's window
+// spares it the sliding of its hash tables, which otherwise took more than half of the time.
+constexpr size_t PALETTE_INPUT_STEP = 32 * 1024;
+constexpr size_t IDAT_SIZE = 64 * 1024;
+constexpr png_byte FILTER_UP = 2;
+constexpr size_t HISTORY = 16;
+constexpr uLong ADLER_BASE = 65521;
+const png_byte IDAT_NAME[] = {'I', 'D', 'A', 'T', '\0'};
+const png_byte IEND_NAME[] = {'I', 'E', 'N', 'D', '\0'};
+
+/// Bytes of one packed palette row.
+size_t packedRowBytes(int width, int bitDepth)
+{
+    return (static_cast<size_t>(width) * static_cast<size_t>(bitDepth) + 7) / 8;
+}
+
+/// The Adler-32 checksum moved on by `count` zero bytes: the sum of bytes stays, the sum of sums grows by it each time.
+uLong adlerOfZeros(uLong adler, size_t count)
+{
+    const uLong a = adler & 0xffff;
+    const uLong b = adler >> 16;
+    return ((b + a * (count % ADLER_BASE)) % ADLER_BASE) << 16 | a;
+}
+
+/// Compresses the waiting input with `flush` (Z_SYNC_FLUSH between steps, Z_FINISH at the end), writing an IDAT chunk
+/// each time the output fills.
+void deflateInput(png_structp png, PaletteData& data, int flush)
+{
+    z_stream& z = data.zlib;
+    z.next_in = data.input.data();
+    z.avail_in = static_cast<uInt>(data.inputSize);
+    for (;;)
+    {
+        const int result = deflate(&z, flush);
+        if (result == Z_STREAM_ERROR || (flush == Z_FINISH && result == Z_BUF_ERROR && z.avail_out != 0))
+            png_error(png, "zlib failed to compress the image");
+        if (z.avail_out == 0)
+        {
+            png_write_chunk(png, IDAT_NAME, data.output.data(), data.output.size());
+            z.next_out = data.output.data();
+            z.avail_out = static_cast<uInt>(data.output.size());
+            continue;
+        }
+        if (flush != Z_FINISH || result == Z_STREAM_END)
+            break;
+    }
+    if (flush == Z_FINISH)
+        return;
+    // The history the next step's matches may use: the last bytes of this one.
+    const size_t history = std::min<size_t>(data.inputSize, HISTORY);
+    if (deflateReset(&z) != Z_OK ||
+        deflateSetDictionary(&z, data.input.data() + data.inputSize - history, static_cast<uInt>(history)) != Z_OK)
+        png_error(png, "zlib failed to compress the image");
+    data.inputSize = 0;
+}
+
+/// Adds row y, filtered Up, to the input waiting for compression.
+void addPaletteRow(png_structp png, const Plan& plan, int y, size_t rowBytes)
+{
+    PaletteData& data = *plan.palette;
+    if (data.inputSize + rowBytes + 1 > data.input.size())
+        deflateInput(png, data, Z_SYNC_FLUSH);
+    uchar* out = data.input.data() + data.inputSize;
+    *out++ = FILTER_UP;
+    data.adler = adler32(data.adler, &FILTER_UP, 1);
+    if ((*plan.repeats)[static_cast<size_t>(y)])
+    {
+        std::memset(out, 0, rowBytes);
+        data.adler = adlerOfZeros(data.adler, rowBytes);
+    }
+    else
+    {
+        paletteRow(pixelRow(*plan.image, y), plan.image->width(), plan.layout.bitDepth, *plan.table,
+                   data.current.data());
+        for (size_t x = 0; x < rowBytes; ++x)
+            out[x] = static_cast<uchar>(data.current[x] - data.above[x]);
+        data.adler = adler32(data.adler, out, static_cast<uInt>(rowBytes));
+        data.above.swap(data.current);
+    }
+    data.inputSize += rowBytes + 1;
+}
+
+/// Writes the image data of a palette image as IDAT chunks: a zlib stream (RFC 1950) around raw deflate data.
+void writePaletteData(png_structp png, const Plan& plan)
+{
+    PaletteData& data = *plan.palette;
+    const size_t rowBytes = packedRowBytes(plan.image->width(), plan.layout.bitDepth);
+    z_stream& z = data.zlib;
+    // The header zlib itself writes for a 32 KiB window and a run-length strategy (compression level field 0).
+    data.output[0] = 0x78;
+    data.output[1] = 0x01;
+    z.next_out = data.output.data() + 2;
+    z.avail_out = static_cast<uInt>(data.output.size() - 2);
+    for (int y = 0; y < plan.image->height(); ++y)
+        addPaletteRow(png, plan, y, rowBytes);
+    deflateInput(png, data, Z_FINISH);
+    const png_byte trailer[] = {static_cast<png_byte>(data.adler >> 24), static_cast<png_byte>(data.adler >> 16),
+                                static_cast<png_byte>(data.adler >> 8), static_cast<png_byte>(data.adler)};
+    const size_t size = data.output.size() - z.avail_out;
+    if (size + sizeof trailer > data.output.size())
+    {
+        png_write_chunk(png, IDAT_NAME, data.output.data(), size);
+        png_write_chunk(png, IDAT_NAME, trailer, sizeof trailer);
+    }
+    else
+    {
+        std::memcpy(data.output.data() + size, trailer, sizeof trailer);
+        png_write_chunk(png, IDAT_NAME, data.output.data(), size + sizeof trailer);
+    }
+    png_write_chunk(png, IEND_NAME, nullptr, 0);
+}
+
 /// Writes the whole file; false when libpng failed. A png_error anywhere below longjmps back to the setjmp here,
 /// past the frames in between: this frame therefore holds no object with a destructor, and the functions it calls
 /// hold none while they call into libpng.
@@ -314,10 +467,8 @@ bool writeFile(png_structp png, png_infop info, const Plan& plan)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
+    // Palette images are compressed by writePaletteData; others by libpng with its adaptive filters.
     png_set_compression_level(png, PNG_COMPRESSION);
-    // libpng's own filters stay: none for a palette, adaptive otherwise. Over the default export of every
-    // symbology, Sub or Up on palettes shrink and speed up the large linear symbols with text, but make most of the
-    // others larger and slower.
     png_set_IHDR(png, info, static_cast<png_uint_32>(plan.image->width()),
                  static_cast<png_uint_32>(plan.image->height()), plan.layout.bitDepth, plan.layout.colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -329,6 +480,11 @@ bool writeFile(png_structp png, png_infop info, const Plan& plan)
     if (plan.hasText)
         png_set_text(png, info, &plan.text, 1);
     png_write_info(png, info);
+    if (plan.palette)
+    {
+        writePaletteData(png, plan);
+        return true;
+    }
     for (int y = 0; y < plan.image->height(); ++y)
         writeRow(png, plan, y);
     png_write_end(png, nullptr);
@@ -369,6 +525,18 @@ bool isLatin1(const QString& text)
     throw Exception(QStringLiteral("Can't encode the image as PNG: %1").arg(reason));
 }
 
+/// The buffers and the raw deflate stream (zlib level 6, 32 KiB window, run-length matching) of a palette image.
+void startPaletteData(PaletteData& data, size_t rowBytes)
+{
+    data.input.resize(std::max(PALETTE_INPUT_STEP, rowBytes + 1));
+    data.output.resize(IDAT_SIZE);
+    data.above.assign(rowBytes, 0);
+    data.current.assign(rowBytes, 0);
+    if (deflateInit2(&data.zlib, PNG_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK)
+        fail(QStringLiteral("zlib could not start"));
+    data.started = true;
+}
+
 } // namespace
 
 QByteArray encodePng(const QImage& source, const PngOptions& options)
@@ -382,7 +550,9 @@ QByteArray encodePng(const QImage& source, const PngOptions& options)
     Plan plan;
     plan.image = &image;
     plan.table = &table;
-    plan.layout = chooseLayout(image, table);
+    std::vector<char> repeats;
+    plan.layout = chooseLayout(image, table, repeats);
+    plan.repeats = &repeats;
     plan.dotsPerMeter = options.dotsPerMeter;
 
     // tEXt holds Latin-1 (PNG 11.3.4.3); other text goes in an uncompressed iTXt chunk as UTF-8.
@@ -396,6 +566,10 @@ QByteArray encodePng(const QImage& source, const PngOptions& options)
 
     std::vector<uchar> row(static_cast<size_t>(image.width()) * 4);
     plan.row = row.data();
+    PaletteData palette;
+    if (plan.layout.colourType == PNG_COLOR_TYPE_PALETTE)
+        startPaletteData(palette, packedRowBytes(image.width(), plan.layout.bitDepth));
+    plan.palette = palette.started ? &palette : nullptr;
 
     Sink sink;
     PngHandles handles(&sink);

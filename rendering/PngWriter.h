@@ -21,9 +21,10 @@ struct PngOptions
 
 /// The image as a PNG file (zlib level 6). Pixels are stored exactly as their unpremultiplied ARGB values: a
 /// palette of 1, 2, 4 or 8 bits when there are at most 256 distinct values (with a tRNS chunk only when one of
-/// them is not opaque), else 8-bit RGB when every pixel is opaque, else 8-bit RGBA. Formats other than ARGB32 are
-/// converted first. Throws Exception "Can't encode the image as PNG: ..." with libpng's message when the image is
-/// null or libpng fails. Reentrant: each call has its own libpng state.
+/// them is not opaque; rows filtered Up and compressed with run-length matching), else 8-bit RGB when every pixel is
+/// opaque, else 8-bit RGBA (libpng's adaptive filters). Formats other than ARGB32 are converted first. Throws
+/// Exception "Can't encode the image as PNG: ..." with libpng's message when the image is null or libpng fails.
+/// Reentrant: each call has its own libpng state.
 QByteArray encodePng(const QImage& image, const PngOptions& options);
 
 } // namespace Rendering

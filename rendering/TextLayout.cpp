@@ -171,7 +171,10 @@ void fontsChanged()
     ++generation;
 }
 
-QFont makeFont(const std::string& family, const std::string& style, double pointSize, bool underline)
+namespace
+{
+
+QFont buildFont(const std::string& family, const std::string& style, double pointSize, bool underline)
 {
     const QString familyName = QString::fromStdString(family);
     const QString styleName = QString::fromStdString(style);
@@ -186,6 +189,37 @@ QFont makeFont(const std::string& family, const std::string& style, double point
     font.setBold(boldItalic.first);
     font.setItalic(boldItalic.second);
     return QFont(font, fontResolutionDevice());
+}
+
+struct RecentFont
+{
+    std::string family;
+    std::string style;
+    double pointSize;
+    bool underline;
+    int generation;
+    QFont font;
+};
+
+// A barcode asks for the same few fonts in every row, and building one goes through the font database: each thread
+// keeps its last few. A font is only ever used on the thread that built it, as QFont is not thread-safe.
+constexpr size_t RECENT_FONTS = 8;
+thread_local std::deque<RecentFont> recentFonts;
+
+} // namespace
+
+QFont makeFont(const std::string& family, const std::string& style, double pointSize, bool underline)
+{
+    const int currentGeneration = generation;
+    for (const RecentFont& r : recentFonts)
+        if (r.pointSize == pointSize && r.underline == underline && r.generation == currentGeneration &&
+            r.family == family && r.style == style)
+            return r.font;
+    QFont font = buildFont(family, style, pointSize, underline);
+    if (recentFonts.size() == RECENT_FONTS)
+        recentFonts.pop_back();
+    recentFonts.push_front({family, style, pointSize, underline, currentGeneration, font});
+    return font;
 }
 
 namespace

@@ -227,6 +227,46 @@ TEST(PngWriter, ResolutionAndDescription)
     }
 }
 
+TEST(PngWriter, LargePalettesReadBackExactly)
+{
+    // Images whose compressed data spans many IDAT chunks and compression steps: runs of repeated rows, rows of
+    // noise that hardly compress, and widths that leave part of the last byte of a row unused.
+    struct Case
+    {
+        const char* name;
+        int width;
+        int height;
+        int colours;
+    };
+    const Case cases[] = {
+        {"8-bit noise", 1501, 700, 200},
+        {"4-bit bands", 3001, 900, 12},
+        {"1-bit stripes", 4003, 500, 2},
+        {"2-bit, one column", 1, 2000, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QImage image = makeImage(c.width, c.height, [&](int x, int y) {
+            // Rows repeat in bands of 7, with every fifth band noisy.
+            const int band = y / 7;
+            const unsigned noise = static_cast<unsigned>(band % 5 == 0 ? (x * 2654435761u) ^ (y * 40503u) : x / 13 + band);
+            const unsigned index = noise % static_cast<unsigned>(c.colours);
+            return qRgba(static_cast<int>(index * 37 % 256), static_cast<int>(index * 11 % 256), 90,
+                         index == 1 ? 128 : 255);
+        });
+        const QByteArray png = encodePng(image, PngOptions());
+        const std::vector<Chunk> chunks = chunksOf(png);
+        ASSERT_TRUE(hasChunk(chunks, "PLTE"));
+        EXPECT_EQ(chunks.back().type, "IEND");
+        QImage decoded;
+        ASSERT_TRUE(decoded.loadFromData(png, "png"));
+        EXPECT_EQ(firstDifference(decoded.convertToFormat(QImage::Format_ARGB32), image), "");
+        const Testing::ToolResult check = pngcheck(png);
+        EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    }
+}
+
 TEST(PngWriter, FailuresThrowWithLibpngsMessage)
 {
     EXPECT_THROW(encodePng(QImage(), PngOptions()), Exception);
