@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import TessaraTest 1.0
 
@@ -137,6 +138,54 @@ Item {
             makePage("ean-13");
             verify(!page.editor.locked);
             verify(!findChild(page, "locked").visible);
+        }
+
+        function test_tabReachesTheToolbarAndThePanel() {
+            makePage("ean-13");
+            // The page gives its first panel the keyboard when it opens.
+            const dataField = findChild(findChild(page, "dataPanel"), "data").field;
+            tryVerify(function () { return dataField.activeFocus; });
+            const back = findChild(page, "toolbarBack");
+            back.forceActiveFocus(Qt.TabFocusReason);
+            const reached = [];
+            for (let i = 0; i < 12; ++i) {
+                reached.push(page.Window.activeFocusItem.Accessible.name);
+                keyClick(Qt.Key_Tab);
+            }
+            const wanted = ["Go Back", "Export Barcode", "Print", "Batch Export", "Data", "Parameters",
+                            "Custom texts", "Marks"];
+            for (let k = 0; k < wanted.length; ++k)
+                verify(reached.indexOf(wanted[k]) >= 0, wanted[k] + " in " + reached.join(", "));
+            // After the tabs comes the panel: its data field, then the add-on.
+            const afterTabs = reached.slice(reached.indexOf("Marks") + 1);
+            compare(afterTabs.slice(0, 2), ["Data", "Addon"], reached.join(", "));
+        }
+
+        function test_fontPickKeepsOrFallsBackInOneStep() {
+            makePage("ean-13");
+            page.panel(1);
+            const hrt = page.model.humanReadableText;
+            const selector = findChild(findChild(page, "appearancePanel"), "hrtFont");
+            const fonts = page.editor.fonts;
+            let other = "";
+            for (let i = 0; i < fonts.length && other === ""; ++i) {
+                const styles = page.editor.fontStyles(fonts[i]);
+                if (fonts[i] !== hrt.fontFamily && styles.length > 0 && styles.indexOf(hrt.fontStyle) < 0)
+                    other = fonts[i];
+            }
+            if (other === "")
+                skip("every installed family has the style " + hrt.fontStyle);
+            const family = hrt.fontFamily;
+            const steps = EditorTest.undoCount(page.model);
+
+            selector.familyPicked(fonts.indexOf(other));
+
+            compare(hrt.fontFamily, other);
+            compare(hrt.fontStyle, page.editor.fontStyles(other)[0]);
+            compare(EditorTest.undoCount(page.model), steps + 1);
+            page.model.undo.undo();
+            compare(hrt.fontFamily, family);
+            compare(selector.styles, page.editor.fontStyles(family));
         }
 
         function test_closeSavesAndLeaves() {

@@ -211,6 +211,7 @@ FocusScope {
                 spacing: 16
 
                 ToolbarImageButton {
+                    objectName: "toolbarBack"
                     imageNormal: "images/back-normal.png"
                     imageHover: "images/back-hover.png"
                     imagePressed: "images/back-pressed.png"
