@@ -54,7 +54,7 @@ QQC2.CheckBox {
                 height: 2
                 rotation: 45
                 antialiasing: true
-                color: Theme.gSelectionTextColor
+                color: control.enabled ? Theme.gSelectionTextColor : Theme.gDisabledTextColor
             }
             Rectangle {
                 x: 5
@@ -63,7 +63,7 @@ QQC2.CheckBox {
                 height: 2
                 rotation: -50
                 antialiasing: true
-                color: Theme.gSelectionTextColor
+                color: control.enabled ? Theme.gSelectionTextColor : Theme.gDisabledTextColor
             }
         }
         Rectangle {
@@ -71,7 +71,7 @@ QQC2.CheckBox {
             width: 8
             height: 2
             visible: control.checkState === Qt.PartiallyChecked
-            color: Theme.gSelectionTextColor
+            color: control.enabled ? Theme.gSelectionTextColor : Theme.gDisabledTextColor
         }
         FocusFrame {
             visible: control.visualFocus

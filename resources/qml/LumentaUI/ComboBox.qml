@@ -32,7 +32,7 @@ QQC2.ComboBox {
     QQC2.ToolTip.text: toolTip.length > 0 ? toolTip : currentToolTip
     QQC2.ToolTip.delay: Theme.gToolTipDelay
     QQC2.ToolTip.timeout: Theme.gToolTipTimeout
-    onActivated: {
+    onActivated: function(index) {
         sync.write(index)
         syncFromSource()
     }

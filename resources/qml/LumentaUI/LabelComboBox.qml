@@ -34,6 +34,6 @@ RowLayout {
 
         Accessible.name: root.title
         Layout.fillWidth: true
-        onActivated: root.activated(index)
+        onActivated: function(index) { root.activated(index) }
     }
 }

@@ -50,6 +50,40 @@ ColumnLayout {
             Layout.fillWidth: true
             onMoved: field.setShown(value)
             Component.onCompleted: value = field.value
+
+            background: Rectangle {
+                x: slider.leftPadding
+                y: slider.topPadding + (slider.availableHeight - height) / 2
+                implicitWidth: 120
+                implicitHeight: 4
+                width: slider.availableWidth
+                height: implicitHeight
+                radius: 2
+                color: Theme.gSeparatorColor
+
+                Rectangle {
+                    width: slider.visualPosition * parent.width
+                    height: parent.height
+                    radius: 2
+                    color: slider.enabled ? Theme.gSelectionBackgroundColor : Theme.gDisabledTextColor
+                }
+            }
+
+            handle: Rectangle {
+                x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                y: slider.topPadding + (slider.availableHeight - height) / 2
+                implicitWidth: 16
+                implicitHeight: 16
+                radius: 8
+                color: slider.pressed ? Theme.gButtonPressedBackgroundColor : Theme.gFieldBackgroundColor
+                border.width: 1
+                border.color: slider.enabled ? Theme.gSelectionBackgroundColor : Theme.gBorderColor
+
+                FocusFrame {
+                    radius: width / 2
+                    visible: slider.visualFocus
+                }
+            }
         }
         NumericField {
             id: field
