@@ -114,6 +114,37 @@ Item {
             verify(page.zoom >= 0.1 && page.zoom <= 20);
         }
 
+        function test_ctrlWheelZooms() {
+            makePage("ean-13");
+            const preview = findChild(page, "preview");
+            tryCompare(preview, "opacity", 1);
+            page.zoom100();
+            mouseWheel(preview, 5, 5, 0, 120, Qt.NoButton, Qt.ControlModifier);
+            fuzzyCompare(page.zoom, 1.07, 1e-9);
+            mouseWheel(preview, 5, 5, 0, -240, Qt.NoButton, Qt.ControlModifier);
+            fuzzyCompare(page.zoom, 1.07 / (1.07 * 1.07), 1e-9);
+            const zoom = page.zoom;
+            mouseWheel(preview, 5, 5, 0, 120, Qt.NoButton, Qt.NoModifier);
+            compare(page.zoom, zoom);
+        }
+
+        function test_dragStartsBeyondTwoPixels() {
+            makePage("ean-13");
+            const preview = findChild(page, "preview");
+            tryCompare(preview, "opacity", 1);
+            mousePress(preview, 20, 20);
+            verify(preview.armed);
+            mouseMove(preview, 22, 20);
+            verify(!preview.grabbing);
+            mouseMove(preview, 23, 20);
+            verify(preview.grabbing);
+            // Released before the grab is ready: no drag follows.
+            mouseRelease(preview, 23, 20);
+            verify(!preview.armed);
+            tryCompare(preview, "grabbing", false);
+            verify(!preview.dragging);
+        }
+
         function test_fitShowsThePreview() {
             makePage("ean-13");
             const preview = findChild(page, "preview");
