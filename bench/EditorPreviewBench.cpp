@@ -85,19 +85,24 @@ private:
     std::unique_ptr<BarcodeEditor> m_editor;
 };
 
-/// Argument: 0 the QR Code, 1 the EAN-13. One edit of the data (alternating, so that every edit is a change) until
-/// the new preview has reached the GUI thread.
+// The data with its last five characters replaced by a counter, as typing makes new data with every key.
+QString variant(const QString& data, int counter)
+{
+    return data.left(data.size() - 5) + QStringLiteral("%1").arg(counter % 100000, 5, 10, QLatin1Char('0'));
+}
+
+/// Argument: 0 the QR Code, 1 the EAN-13. One edit of the data (new data each time, so that nothing kept from an
+/// earlier encoding helps) until the new preview has reached the GUI thread. The CPU column is the GUI thread's
+/// share: the check, the sizes and the snapshot.
 void EditToPreview(benchmark::State& state)
 {
     const Subject s = subject(static_cast<int>(state.range(0)));
     EditorFixture fixture(s);
     auto* text = dataElement(*fixture.editor().model());
-    const QString other = s.data.left(s.data.size() - 1) + (s.data.endsWith('5') ? '0' : '5');
-    bool flip = false;
+    int counter = 0;
     for (auto _ : state)
     {
-        flip = !flip;
-        text->set_text(flip ? other : s.data, false);
+        text->set_text(variant(s.data, ++counter), false);
         fixture.waitForPreview();
     }
     state.SetLabel(s.symbology);
@@ -126,15 +131,17 @@ void RenderPreview(benchmark::State& state)
     state.SetLabel(s.symbology);
 }
 
-/// Argument as above. What runs on the GUI thread at every edit besides the hand-over: the check and the sizes.
+/// Argument as above. What runs on the GUI thread at every edit besides the hand-over: the check and the sizes of
+/// new data.
 void CheckAndMeasure(benchmark::State& state)
 {
     const Subject s = subject(static_cast<int>(state.range(0)));
     Model::Main model(QString::fromLatin1(s.symbology));
     initFromGenerator(model, factory());
-    dataElement(model)->set_text(s.data, true);
+    int counter = 0;
     for (auto _ : state)
     {
+        dataElement(model)->set_text(variant(s.data, ++counter), true);
         benchmark::DoNotOptimize(checkNeedsFixing(model, factory()));
         benchmark::DoNotOptimize(Rendering::barcodeSizes(model, factory()));
     }

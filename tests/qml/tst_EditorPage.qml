@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import TessaraTest 1.0
 
@@ -113,6 +114,37 @@ Item {
             verify(page.zoom >= 0.1 && page.zoom <= 20);
         }
 
+        function test_ctrlWheelZooms() {
+            makePage("ean-13");
+            const preview = findChild(page, "preview");
+            tryCompare(preview, "opacity", 1);
+            page.zoom100();
+            mouseWheel(preview, 5, 5, 0, 120, Qt.NoButton, Qt.ControlModifier);
+            fuzzyCompare(page.zoom, 1.07, 1e-9);
+            mouseWheel(preview, 5, 5, 0, -240, Qt.NoButton, Qt.ControlModifier);
+            fuzzyCompare(page.zoom, 1.07 / (1.07 * 1.07), 1e-9);
+            const zoom = page.zoom;
+            mouseWheel(preview, 5, 5, 0, 120, Qt.NoButton, Qt.NoModifier);
+            compare(page.zoom, zoom);
+        }
+
+        function test_dragStartsBeyondTwoPixels() {
+            makePage("ean-13");
+            const preview = findChild(page, "preview");
+            tryCompare(preview, "opacity", 1);
+            mousePress(preview, 20, 20);
+            verify(preview.armed);
+            mouseMove(preview, 22, 20);
+            verify(!preview.grabbing);
+            mouseMove(preview, 23, 20);
+            verify(preview.grabbing);
+            // Released before the grab is ready: no drag follows.
+            mouseRelease(preview, 23, 20);
+            verify(!preview.armed);
+            tryCompare(preview, "grabbing", false);
+            verify(!preview.dragging);
+        }
+
         function test_fitShowsThePreview() {
             makePage("ean-13");
             const preview = findChild(page, "preview");
@@ -137,6 +169,54 @@ Item {
             makePage("ean-13");
             verify(!page.editor.locked);
             verify(!findChild(page, "locked").visible);
+        }
+
+        function test_tabReachesTheToolbarAndThePanel() {
+            makePage("ean-13");
+            // The page gives its first panel the keyboard when it opens.
+            const dataField = findChild(findChild(page, "dataPanel"), "data").field;
+            tryVerify(function () { return dataField.activeFocus; });
+            const back = findChild(page, "toolbarBack");
+            back.forceActiveFocus(Qt.TabFocusReason);
+            const reached = [];
+            for (let i = 0; i < 12; ++i) {
+                reached.push(page.Window.activeFocusItem.Accessible.name);
+                keyClick(Qt.Key_Tab);
+            }
+            const wanted = ["Go Back", "Export Barcode", "Print", "Batch Export", "Data", "Parameters",
+                            "Custom texts", "Marks"];
+            for (let k = 0; k < wanted.length; ++k)
+                verify(reached.indexOf(wanted[k]) >= 0, wanted[k] + " in " + reached.join(", "));
+            // After the tabs comes the panel: its data field, then the add-on.
+            const afterTabs = reached.slice(reached.indexOf("Marks") + 1);
+            compare(afterTabs.slice(0, 2), ["Data", "Addon"], reached.join(", "));
+        }
+
+        function test_fontPickKeepsOrFallsBackInOneStep() {
+            makePage("ean-13");
+            page.panel(1);
+            const hrt = page.model.humanReadableText;
+            const selector = findChild(findChild(page, "appearancePanel"), "hrtFont");
+            const fonts = page.editor.fonts;
+            let other = "";
+            for (let i = 0; i < fonts.length && other === ""; ++i) {
+                const styles = page.editor.fontStyles(fonts[i]);
+                if (fonts[i] !== hrt.fontFamily && styles.length > 0 && styles.indexOf(hrt.fontStyle) < 0)
+                    other = fonts[i];
+            }
+            if (other === "")
+                skip("every installed family has the style " + hrt.fontStyle);
+            const family = hrt.fontFamily;
+            const steps = EditorTest.undoCount(page.model);
+
+            selector.familyPicked(fonts.indexOf(other));
+
+            compare(hrt.fontFamily, other);
+            compare(hrt.fontStyle, page.editor.fontStyles(other)[0]);
+            compare(EditorTest.undoCount(page.model), steps + 1);
+            page.model.undo.undo();
+            compare(hrt.fontFamily, family);
+            compare(selector.styles, page.editor.fontStyles(family));
         }
 
         function test_closeSavesAndLeaves() {

@@ -129,107 +129,116 @@ QQC2.Popup {
         }
     }
 
-    contentItem: Flickable {
-        implicitHeight: content.implicitHeight
-        contentHeight: content.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        QQC2.ScrollBar.vertical: QQC2.ScrollBar {}
+    // The choices scroll when the window is too low for them; the buttons stay below them.
+    contentItem: ColumnLayout {
+        spacing: 12
 
-        ColumnLayout {
-            id: content
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: content.implicitHeight
+            Layout.minimumHeight: 60
+            contentHeight: content.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            QQC2.ScrollBar.vertical: QQC2.ScrollBar {}
 
-            width: parent.width
-            spacing: 12
+            ColumnLayout {
+                id: content
 
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 48
-                radius: 8
-                clip: true
-
-                Image {
-                    anchors.fill: parent
-                    source: "images/checkers.png"
-                    fillMode: Image.Tile
-                }
+                width: parent.width
+                spacing: 12
 
                 Rectangle {
-                    anchors.fill: parent
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 48
                     radius: 8
-                    border.width: 1
-                    border.color: "#C8CACF"
-                    color: Qt.rgba(values.r, values.g, values.b, popup.transparent ? 0 : 1)
+                    clip: true
+
+                    Image {
+                        anchors.fill: parent
+                        source: "images/checkers.png"
+                        fillMode: Image.Tile
+                    }
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        border.width: 1
+                        border.color: "#C8CACF"
+                        color: Qt.rgba(values.r, values.g, values.b, popup.transparent ? 0 : 1)
+                    }
                 }
-            }
 
-            CheckBox {
-                id: transparentCheck
-
-                text: "Transparent background"
-                visible: popup.color !== null && popup.color.supportsTransparency
-                syncSource: popup
-                syncProperty: "transparent"
-                Accessible.name: text
-            }
-
-            Repeater {
-                model: [["Cyan", "c"], ["Magenta", "m"], ["Yellow", "y"], ["Black", "k"],
-                        ["Red", "r"], ["Green", "g"], ["Blue", "b"]]
-
-                SliderNumericField {
-                    objectName: "slider" + modelData[0]
+                CheckBox {
+                    objectName: "transparent"
                     Layout.fillWidth: true
-                    title: modelData[0]
-                    units: "%"
-                    from: 0
-                    to: 100
-                    sliderFrom: 0
-                    sliderTo: 100
-                    precision: 1
-                    step: 10
+                    text: "Transparent background"
+                    visible: popup.color !== null && popup.color.supportsTransparency
+                    syncSource: popup
+                    syncProperty: "transparent"
+                    Accessible.name: text
+                }
+
+                Repeater {
+                    model: [["Cyan", "c"], ["Magenta", "m"], ["Yellow", "y"], ["Black", "k"], ["Red", "r"],
+                            ["Green", "g"], ["Blue", "b"]]
+
+                    SliderNumericField {
+                        objectName: "slider" + modelData[0]
+                        Layout.fillWidth: true
+                        title: modelData[0]
+                        units: "%"
+                        from: 0
+                        to: 100
+                        sliderFrom: 0
+                        sliderTo: 100
+                        precision: 1
+                        step: 10
+                        syncSource: values
+                        syncProperty: modelData[1]
+                        syncValueScale: 100
+                        enabled: !popup.transparent
+                        Accessible.name: modelData[0]
+                    }
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    text: "Spot color"
+                }
+
+                TextField {
+                    Layout.fillWidth: true
                     syncSource: values
-                    syncProperty: modelData[1]
-                    syncValueScale: 100
+                    syncProperty: "spot"
+                    placeholderText: "spot color name, if any"
                     enabled: !popup.transparent
-                    Accessible.name: modelData[0]
+                    Accessible.name: "Spot color"
                 }
             }
+        }
 
-            Label {
-                text: "Spot color"
-            }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
 
-            TextField {
+            Item {
                 Layout.fillWidth: true
-                syncSource: values
-                syncProperty: "spot"
-                placeholderText: "spot color name, if any"
-                enabled: !popup.transparent
-                Accessible.name: "Spot color"
             }
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                spacing: 8
+            Button {
+                text: "Cancel"
+                Accessible.name: text
+                onClicked: popup.close()
+            }
 
-                Item {
-                    Layout.fillWidth: true
-                }
-
-                Button {
-                    text: "Cancel"
-                    Accessible.name: text
-                    onClicked: popup.close()
-                }
-
-                Button {
-                    objectName: "colorOk"
-                    text: "OK"
-                    Accessible.name: text
-                    onClicked: popup.accept()
-                }
+            Button {
+                objectName: "colorOk"
+                text: "OK"
+                highlighted: true
+                Accessible.name: text
+                onClicked: popup.accept()
             }
         }
     }

@@ -23,6 +23,9 @@ RowLayout {
 
         Layout.preferredWidth: row.leftWidth
         Layout.maximumWidth: row.leftWidth
+        // A title too long for its column takes a second line rather than being cut off.
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         enabled: row.enabled
     }

@@ -158,7 +158,14 @@ FocusScope {
         zoom = clampZoom(zoom * factor);
     }
 
+    // Keeps the middle of the preview in the middle of the view when the zoom changes.
+    function centerView() {
+        view.contentX = Math.max(0, (view.contentWidth - view.width) / 2);
+        view.contentY = Math.max(0, (view.contentHeight - view.height) / 2);
+    }
+
     focus: true
+    onZoomChanged: Qt.callLater(centerView)
     Component.onCompleted: {
         panel(0);
         updateUnits();
@@ -204,6 +211,7 @@ FocusScope {
                 spacing: 16
 
                 ToolbarImageButton {
+                    objectName: "toolbarBack"
                     imageNormal: "images/back-normal.png"
                     imageHover: "images/back-hover.png"
                     imagePressed: "images/back-pressed.png"

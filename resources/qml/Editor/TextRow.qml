@@ -22,6 +22,9 @@ GridLayout {
         Layout.maximumWidth: row.leftWidth > 0 ? row.leftWidth : Number.POSITIVE_INFINITY
         Layout.fillWidth: row.leftWidth <= 0
         text: row.title !== "" ? row.title : "Text field"
+        // A title wider than its narrow column is drawn a little smaller rather than cut off.
+        fontSizeMode: row.leftWidth > 0 ? Text.HorizontalFit : Text.FixedSize
+        minimumPointSize: 6
         elide: Text.ElideRight
     }
 
