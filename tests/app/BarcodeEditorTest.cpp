@@ -7,6 +7,7 @@
 #include "model/DataRecord.h"
 #include "model/SavedBarcode.h"
 #include "rendering/Export.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -144,29 +145,6 @@ bool contains(const std::string& text, const QString& part)
     return text.find(part.toStdString()) != std::string::npos;
 }
 
-// Makes writes past `bytes` fail with EFBIG while alive, as on a full file system.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
-
 } // namespace
 
 TEST_F(EditorFixture, LockedBarcodeKeepsItsFile)
@@ -219,7 +197,7 @@ TEST_F(EditorFixture, FailedSaveIsReportedAndKeepsTheEdits)
          }},
         {"the file system is full",
          [](const QString&) -> std::function<void()> {
-             auto limit = std::make_shared<FileSizeLimit>(16);
+             auto limit = std::make_shared<Testing::FileSizeLimit>(16);
              return [limit]() mutable { limit.reset(); };
          }},
     };

@@ -1,6 +1,7 @@
 #include "common/FileUtils.h"
 
 #include "common/Exception.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FullDisk.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/resource.h>
+
+using Testing::FileSizeLimit;
 
 namespace
 {
@@ -38,29 +41,6 @@ QString exceptionText(const std::function<void()>& call)
     }
     return QStringLiteral("no exception");
 }
-
-// Lowers the file size limit (RLIMIT_FSIZE) for one scope, so that writing past it fails with EFBIG even for root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old = {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

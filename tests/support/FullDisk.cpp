@@ -1,5 +1,7 @@
 #include "tests/support/FullDisk.h"
 
+#include "tests/support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <csignal>
@@ -27,28 +29,6 @@ void fill(const QString& folder)
     {
     }
 }
-
-class WriteLimit
-{
-public:
-    WriteLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~WriteLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old = {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -85,7 +65,7 @@ std::shared_ptr<void> FullDisk::failWritesHere() const
 {
     if (m_mounted || !m_full)
         return nullptr;
-    return std::make_shared<WriteLimit>();
+    return std::make_shared<FileSizeLimit>(0);
 }
 
 void FullDisk::makeFull()
