@@ -2,8 +2,52 @@
 
 #include "app/ParametersParser.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
+
+namespace
+{
+
+// Keeps the variables that choose the display platform for one test and puts them back afterwards; a null value
+// leaves a variable unset.
+class DisplayEnvironment
+{
+public:
+    DisplayEnvironment()
+    {
+        for (const char* name : NAMES)
+            m_saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
+        qunsetenv("WAYLAND_DISPLAY");
+    }
+    ~DisplayEnvironment()
+    {
+        for (size_t i = 0; i < NAMES.size(); ++i)
+            put(NAMES[i], m_saved[i]);
+    }
+
+    void set(const QByteArray& platform, const QByteArray& display)
+    {
+        put("QT_QPA_PLATFORM", platform.isNull() ? std::nullopt : std::optional<QByteArray>(platform));
+        put("DISPLAY", display.isNull() ? std::nullopt : std::optional<QByteArray>(display));
+    }
+
+private:
+    static constexpr std::array<const char*, 3> NAMES = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+
+    static void put(const char* name, const std::optional<QByteArray>& value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+
+    std::vector<std::optional<QByteArray>> m_saved;
+};
+
+} // namespace
 
 TEST(StartUp, DetectsTheRunModeFromOptionNames)
 {
@@ -61,36 +105,14 @@ TEST(StartUp, HeadlessModesGetTheOffscreenPlatformUnlessOneIsChosen)
         {"user interface without a display", RunMode::Gui, {}, {}, {"tessara"}, "offscreen"},
         {"crash report without a display", RunMode::CrashReport, {}, {}, {"tessara", "--crashdump=a"}, "offscreen"},
     };
-    const auto keep = [](const char* name) {
-        return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
-    };
-    const auto restore = [](const char* name, const std::optional<QByteArray>& value) {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    };
-    const auto saved = keep("QT_QPA_PLATFORM");
-    const auto savedDisplay = keep("DISPLAY");
-    const auto savedWayland = keep("WAYLAND_DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
+    DisplayEnvironment environment;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        if (c.platformVariable.isNull())
-            qunsetenv("QT_QPA_PLATFORM");
-        else
-            qputenv("QT_QPA_PLATFORM", c.platformVariable);
-        if (c.display.isNull())
-            qunsetenv("DISPLAY");
-        else
-            qputenv("DISPLAY", c.display);
+        environment.set(c.platformVariable, c.display);
         useOffscreenPlatformIfHeadless(c.mode, c.arguments);
         EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.expected);
     }
-    restore("QT_QPA_PLATFORM", saved);
-    restore("DISPLAY", savedDisplay);
-    restore("WAYLAND_DISPLAY", savedWayland);
 }
 
 TEST(StartUp, TheUserInterfaceWithoutADisplayOrPlatformStopsWithOneLine)
@@ -112,35 +134,13 @@ TEST(StartUp, TheUserInterfaceWithoutADisplayOrPlatformStopsWithOneLine)
         {"command line needs none", RunMode::CommandLine, {}, {}, {"tessara", "--output=a.png"}, false},
         {"crash report reports on standard error", RunMode::CrashReport, {}, {}, {"tessara", "--crashdump=a"}, false},
     };
-    const auto keep = [](const char* name) {
-        return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
-    };
-    const auto restore = [](const char* name, const std::optional<QByteArray>& value) {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    };
-    const auto saved = keep("QT_QPA_PLATFORM");
-    const auto savedDisplay = keep("DISPLAY");
-    const auto savedWayland = keep("WAYLAND_DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
+    DisplayEnvironment environment;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        if (c.platformVariable.isNull())
-            qunsetenv("QT_QPA_PLATFORM");
-        else
-            qputenv("QT_QPA_PLATFORM", c.platformVariable);
-        if (c.display.isNull())
-            qunsetenv("DISPLAY");
-        else
-            qputenv("DISPLAY", c.display);
+        environment.set(c.platformVariable, c.display);
         const QString message = noDisplayMessage(c.mode, c.arguments);
         EXPECT_EQ(!message.isEmpty(), c.stops) << message.toStdString();
         EXPECT_FALSE(message.contains(QLatin1Char('\n')));
     }
-    restore("QT_QPA_PLATFORM", saved);
-    restore("DISPLAY", savedDisplay);
-    restore("WAYLAND_DISPLAY", savedWayland);
 }
