@@ -13,21 +13,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+using Testing::zintImage;
+
 namespace
 {
-
-// A symbol drawn by zint's command line with its quiet zones, loaded back as an image.
-QImage zintImage(int symbology, const QString& data, int scale = 3)
-{
-    const QString path =
-        QDir(Testing::scratchDir()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".png");
-    QProcess zint;
-    zint.start("zint", {"-b", QString::number(symbology), "-d", data, "-o", path, "--scale=" + QString::number(scale),
-                        "--quietzones"});
-    if (!zint.waitForFinished(30000) || zint.exitCode() != 0)
-        return QImage();
-    return QImage(path);
-}
 
 QImage blankImage()
 {

@@ -21,6 +21,8 @@
 #include <spdlog/spdlog.h>
 #include <sstream>
 
+using Testing::zintImage;
+
 namespace
 {
 
@@ -38,19 +40,6 @@ public:
 private:
     QString m_folder;
 };
-
-// A symbol drawn by zint's command line with its quiet zones.
-QImage zintImage(int symbology, const QString& data, int scale)
-{
-    const QString path =
-        QDir(Testing::scratchDir()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".png");
-    QProcess zint;
-    zint.start("zint", {"-b", QString::number(symbology), "-d", data, "-o", path, "--scale=" + QString::number(scale),
-                        "--quietzones"});
-    if (!zint.waitForFinished(30000) || zint.exitCode() != 0)
-        return QImage();
-    return QImage(path);
-}
 
 QImage blankImage(int width, int height)
 {

@@ -33,6 +33,17 @@ QString saveTemp(const QImage& image)
 
 } // namespace
 
+QImage zintImage(int symbology, const QString& data, int scale)
+{
+    const QString path = scratchDir() + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".png";
+    QProcess zint;
+    zint.start("zint", {"-b", QString::number(symbology), "-d", data, "-o", path, "--scale=" + QString::number(scale),
+                        "--quietzones"});
+    if (!zint.waitForFinished(30000) || zint.exitCode() != 0)
+        return QImage();
+    return QImage(path);
+}
+
 QString scratchDir()
 {
     static QTemporaryDir dir;

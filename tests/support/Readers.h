@@ -16,6 +16,8 @@ QStringList zxingDecode(const QImage& image, const QString& format = {}, bool pu
 /// zint's module rows for the data from "zint --dump", one string of '0' and '1' per row. zint 2.11 prints hexadecimal
 /// digits, four modules a digit, so a row is padded with light modules to a multiple of four.
 QStringList zintDump(int symbology, const QByteArray& data, const QStringList& extraArgs = {});
+/// A symbol drawn by zint's command line with its quiet zones, loaded back as an image (null when zint fails).
+QImage zintImage(int symbology, const QString& data, int scale = 3);
 /// A scratch folder for the whole test run.
 QString scratchDir();
 
