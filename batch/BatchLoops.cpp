@@ -175,16 +175,29 @@ public:
             m_space.notify_all();
     }
 
-    /// The rendered row; rows are taken once each, in order.
+    /// The rendered row; rows are taken once each, in order. A row no renderer has begun is rendered here: only rows
+    /// in a renderer's hands are waited for, so the loop goes on when every renderer is busy and also when no thread
+    /// of the pool could be started at all.
     FileRow take(int row)
     {
         const size_t slot = static_cast<size_t>(row % m_window);
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_waitingFor = row;
-        m_rowReady.wait(lock, [&] { return m_ready[slot] == row; });
-        m_waitingFor = -1;
-        FileRow file = std::move(m_rows[slot]);
-        m_ready[slot] = -1;
+        FileRow file;
+        if (m_ready[slot] != row && m_next == row)
+        {
+            ++m_next;
+            lock.unlock();
+            file = m_render(row);
+            lock.lock();
+        }
+        else
+        {
+            m_waitingFor = row;
+            m_rowReady.wait(lock, [&] { return m_ready[slot] == row; });
+            m_waitingFor = -1;
+            file = std::move(m_rows[slot]);
+            m_ready[slot] = -1;
+        }
         m_taken = row + 1;
         const bool wake = m_renderersWaiting > 0;
         lock.unlock();

@@ -144,7 +144,8 @@ private:
             break;
         }
 
-        Batch::exportToSeparateFiles(m_savedMap, grid, params.overwriteExistingFiles, m_factory, loopCallback());
+        Batch::exportToSeparateFiles(m_savedMap, grid, params.overwriteExistingFiles, m_factory, loopCallback(),
+                                     stopCheck());
         if (!m_state->cancelled)
             setExportedPath(outDir);
         finalReports(grid->rowCount());
@@ -164,7 +165,7 @@ private:
         const QVariantMap runTemplate = model->save();
 
         const QString path =
-            Batch::exportToSingleFile(runTemplate, grid, outFile, overwrite, m_factory, loopCallback());
+            Batch::exportToSingleFile(runTemplate, grid, outFile, overwrite, m_factory, loopCallback(), stopCheck());
         if (!m_state->cancelled)
             setExportedPath(path);
         finalReports(grid->rowCount());
@@ -180,6 +181,12 @@ private:
             reportProgress(progress, false, lines, status);
             return !m_state->cancelled;
         };
+    }
+
+    /// Lets stop() end the run before the loop's next row rather than at its next progress report.
+    Batch::StopCheck stopCheck() const
+    {
+        return [state = m_state] { return state->cancelled.load(std::memory_order_relaxed); };
     }
 
     void finalReports(int rowCount)
@@ -274,8 +281,8 @@ BatchProcessor::~BatchProcessor()
         m_state->closing = true;
     }
     m_state->answered.notify_all();
-    // The worker no longer waits for this thread, so waiting for it here cannot block for good; it ends at its
-    // loop's next progress report.
+    // The worker no longer waits for this thread, so waiting for it here cannot block for good; it ends before its
+    // loop's next row.
     m_worker.waitForFinished();
 }
 

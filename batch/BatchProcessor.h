@@ -67,7 +67,8 @@ public:
     /// `callback` is a script function (progress 0..1, done, status) called on the GUI thread at every progress
     /// report; the worker waits until it has run. The result lines are read from `messages` at the end.
     Q_INVOKABLE void run(QVariantMap params, QJSValue callback);
-    /// Asks the run to stop at its next progress report; does not wait. A stopped processor stays cancelled.
+    /// Asks the run to stop before its next row (the rows in hand are finished, their lines kept); does not wait. A
+    /// stopped processor stays cancelled.
     Q_INVOKABLE void stop();
     /// A grid for the wizard's table (owned by the script engine), or null when the table has no rows.
     Q_INVOKABLE Batch::BatchSourceGrid* makeGridData(QVariant grid, bool firstRowIsHeader);

@@ -8,6 +8,9 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace Batch
 {
@@ -91,27 +94,52 @@ QThreadPool* poolOf(TaskGroup::Pool pool)
 
 } // namespace
 
+/// The group's tasks that have not started, and the count of those queued or running.
+struct TaskGroup::Queue
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> waiting;
+    int pending = 0;
+    /// The count the waiting thread waits to go below, or 0.
+    int waitingBelow = 0;
+
+    /// Runs the oldest task not yet started, if any; `lock` holds the mutex before and after.
+    bool runOne(std::unique_lock<std::mutex>& lock)
+    {
+        if (waiting.empty())
+            return false;
+        std::function<void()> task = std::move(waiting.front());
+        waiting.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+        --pending;
+        // Only a waiter whose count is now reached is woken.
+        if (pending < waitingBelow)
+            changed.notify_all();
+        return true;
+    }
+};
+
+/// One pool runnable per task queued: it runs whichever of the group's tasks is still waiting, or nothing when a
+/// waiting thread has run them all.
 class TaskGroup::Task : public QRunnable
 {
 public:
-    Task(TaskGroup& group, std::function<void()> body) : m_group(group), m_body(std::move(body)) {}
+    explicit Task(std::shared_ptr<Queue> queue) : m_queue(std::move(queue)) {}
 
     void run() override
     {
-        m_body();
-        std::lock_guard<std::mutex> lock(m_group.m_mutex);
-        --m_group.m_pending;
-        // Only a waiter whose count is now reached is woken.
-        if (m_group.m_pending < m_group.m_waitingBelow)
-            m_group.m_changed.notify_all();
+        std::unique_lock<std::mutex> lock(m_queue->mutex);
+        m_queue->runOne(lock);
     }
 
 private:
-    TaskGroup& m_group;
-    std::function<void()> m_body;
+    std::shared_ptr<Queue> m_queue;
 };
 
-TaskGroup::TaskGroup(Pool pool) : m_pool(poolOf(pool)) {}
+TaskGroup::TaskGroup(Pool pool) : m_pool(poolOf(pool)), m_queue(std::make_shared<Queue>()) {}
 
 TaskGroup::~TaskGroup()
 {
@@ -126,18 +154,27 @@ int TaskGroup::threads() const
 void TaskGroup::run(std::function<void()> task)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_pending;
+        std::lock_guard<std::mutex> lock(m_queue->mutex);
+        m_queue->waiting.push_back(std::move(task));
+        ++m_queue->pending;
     }
-    m_pool->start(new Task(*this, std::move(task)));
+    m_pool->start(new Task(m_queue));
 }
 
 void TaskGroup::waitUntilFewer(int count)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_waitingBelow = std::max(m_waitingBelow, count);
-    m_changed.wait(lock, [&] { return m_pending < count; });
-    m_waitingBelow = 0;
+    Queue& queue = *m_queue;
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    while (queue.pending >= count)
+    {
+        // A task no pool thread has taken may never be taken (no thread could be started): it runs here. What is
+        // left to wait for then runs on threads that did start.
+        if (queue.runOne(lock))
+            continue;
+        queue.waitingBelow = std::max(queue.waitingBelow, count);
+        queue.changed.wait(lock, [&] { return queue.pending < count || !queue.waiting.empty(); });
+        queue.waitingBelow = 0;
+    }
 }
 
 void TaskGroup::wait()

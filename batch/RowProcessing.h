@@ -7,10 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class QThreadPool;
 
@@ -48,8 +46,10 @@ RowOutcome prepareRow(int row, const QVariantMap& templateMap, const BatchSource
                       const GeneratorsFactoryPtr& factory, FixFailure fixFailure, const RowStep& step);
 
 /// Tasks run on one of the process's worker pools, whose threads live as long as the process so that what a
-/// thread keeps between rows (its font engines, above all) is built once. Tasks must not throw. Not copyable; the
-/// destructor waits for every task run through the group.
+/// thread keeps between rows (its font engines, above all) is built once. Tasks must not throw. A thread that waits
+/// for the group runs the group's tasks that no pool thread has started yet itself, so that a wait never depends on a
+/// thread that could not be started (a pool may have none when the process is short of address space). Not
+/// copyable; the destructor waits for every task run through the group.
 class TaskGroup
 {
 public:
@@ -68,21 +68,20 @@ public:
 
     /// The number of threads of the group's pool.
     int threads() const;
-    /// Queues a task; it starts when a thread of the pool is free.
+    /// Queues a task; it starts when a thread of the pool is free, or when a thread waits for the group.
     void run(std::function<void()> task);
-    /// Returns once fewer than `count` tasks of the group are queued or running. One thread at a time waits.
+    /// Returns once fewer than `count` tasks of the group are queued or running; runs queued tasks meanwhile. One
+    /// thread at a time waits.
     void waitUntilFewer(int count);
     /// Returns once every task of the group has returned.
     void wait();
 
 private:
     class Task;
+    struct Queue;
     QThreadPool* m_pool;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_pending = 0;
-    /// The count the waiting thread waits to go below, or 0.
-    int m_waitingBelow = 0;
+    /// Shared with the pool's runnables, which may outlive the group when no thread ever takes them.
+    std::shared_ptr<Queue> m_queue;
 };
 
 } // namespace Batch

@@ -11,10 +11,16 @@
 #include "tests/support/FullDisk.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace Batch
 {
@@ -527,6 +533,95 @@ TEST(BatchLoops, RowsWhoseWriteFailsLeaveNoFile)
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("old"));
     }
+}
+
+// The child of ARunWhoseThreadsCannotStartStillEnds, run on its own (disabled otherwise): with no room left for a
+// thread's stack, the loop's worker pools cannot start a single thread. SIGALRM ends a child that hangs.
+TEST(BatchLoops, DISABLED_ThreadlessChild)
+{
+    alarm(30);
+    const QString out = qEnvironmentVariable("TESSARA_THREADLESS_DIR");
+    ASSERT_FALSE(out.isEmpty());
+    constexpr int ROWS = 40;
+    QStringList data;
+    QList<QByteArray> expected;
+    for (int i = 0; i < ROWS; ++i)
+    {
+        data.append(QStringLiteral("row %1").arg(i));
+        // Rendered on this thread before the limit, which also loads what rendering loads once.
+        expected.append(svgOf(data.last()));
+    }
+    const QVariantMap qr = templateOf("qr-code");
+
+    // Every new thread asks for a 256 MiB stack; the address space is capped 64 MiB above what is mapped now.
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, size_t(256) << 20), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&attr), 0);
+    pthread_attr_destroy(&attr);
+    QFile status(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch vm = QRegularExpression("VmSize:\\s*(\\d+) kB").match(status.readAll());
+    ASSERT_TRUE(vm.hasMatch());
+    const rlim_t cap = vm.captured(1).toULongLong() * 1024 + (rlim_t(64) << 20);
+    const rlimit limit{cap, cap};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    pthread_t probe;
+    if (pthread_create(
+            &probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0)
+    {
+        pthread_join(probe, nullptr);
+        std::puts("THREADS STILL START");
+        return;
+    }
+
+    for (const bool overwrite : {true, false})
+    {
+        SCOPED_TRACE(overwrite ? "overwriting" : "free names");
+        const QString dir = QDir(out).filePath(overwrite ? "overwrite" : "free");
+        auto grid = dataGrid(data);
+        makeFileNamesFromCounter(grid, QDir(dir).filePath("r.svg"), 1, false);
+        ProgressLog log;
+        exportToSeparateFiles(qr, grid, overwrite, batchFactory(), log.callback());
+        EXPECT_EQ(log.lines.filter(QRegularExpression("^ - EXPORTED TO: ")).size(), ROWS)
+            << log.lines.join('\n').toStdString();
+        EXPECT_EQ(log.errorCount, 0);
+        const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(files.size(), ROWS);
+        for (int i = 0; i < ROWS; ++i)
+        {
+            QFile file(grid->value(i, BatchSourceGrid::FILE_NAME_COLUMN));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), expected[i]) << i;
+        }
+    }
+    std::puts("THREADLESS RUN DONE");
+}
+
+TEST(BatchLoops, ARunWhoseThreadsCannotStartStillEnds)
+{
+    QTemporaryDir dir;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSARA_THREADLESS_DIR"), dir.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=BatchLoops.DISABLED_ThreadlessChild"});
+    ASSERT_TRUE(child.waitForStarted());
+    // The child's alarm ends it first; this only bounds a child that ignored it.
+    if (!child.waitForFinished(120000))
+    {
+        child.kill();
+        child.waitForFinished();
+        FAIL() << "the run did not end";
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (output.contains("THREADS STILL START"))
+        GTEST_SKIP() << "this system starts threads beyond the address-space limit";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("THREADLESS RUN DONE")) << output.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The batch processor: loading data, runs with their final lines, cancel, and destruction during a run.
 #include "batch/BatchProcessor.h"
 
+#include "batch/BatchLoops.h"
+
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -204,25 +207,75 @@ TEST(BatchProcessor, RunsEndWithTheirFinalLines)
 
 TEST(BatchProcessor, StopDuringALongRunEndsCancelled)
 {
-    QTemporaryDir dir;
-    ProcessorHarness h;
-    h.recorder.onCall = [&] {
-        h.processor->stop();
-        // A second run while the first is under way is ignored.
-        h.run(separateFiles(dir.path(), "eps", dataRows(3)));
+    // Clean rows give three lines each ("Processing...", " - EXPORTED TO: ...", ""): the rows of one report.
+    constexpr int rowsPerReport = Batch::PENDING_LINES_LIMIT / 3;
+    struct Case
+    {
+        const char* name;
+        /// stop() from the script callback at the first progress report; else from another thread as soon as the
+        /// first file appears, between two reports.
+        bool atReport;
     };
-    h.run(separateFiles(dir.path(), "eps", dataRows(2000)));
-    ASSERT_TRUE(h.waitForEnd());
+    const Case cases[] = {{"at a progress report", true}, {"between reports, once a file appears", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ProcessorHarness h;
+        if (c.atReport)
+        {
+            h.recorder.onCall = [&] {
+                h.processor->stop();
+                // A second run while the first is under way is ignored.
+                h.run(separateFiles(dir.path(), "eps", dataRows(3)));
+            };
+        }
+        std::atomic<bool> ended{false};
+        std::thread stopper;
+        h.run(separateFiles(dir.path(), "eps", dataRows(2000)));
+        if (!c.atReport)
+        {
+            stopper = std::thread([&] {
+                while (!ended && QDir(dir.path()).entryList(QDir::Files).isEmpty())
+                    std::this_thread::yield();
+                h.processor->stop();
+            });
+        }
+        const bool finished = h.waitForEnd();
+        ended = true;
+        if (stopper.joinable())
+            stopper.join();
+        ASSERT_TRUE(finished);
 
-    const QStringList messages = h.processor->messages();
-    EXPECT_EQ(messages.last(), "Generation cancelled");
-    EXPECT_EQ(messages.count("Generation cancelled"), 1);
-    EXPECT_FALSE(messages.contains("Processing barcode 'row 1999'..."));
-    EXPECT_LT(QDir(dir.path()).entryList(QDir::Files).size(), 2000);
-    EXPECT_EQ(h.recorder.calls.size(), 2u) << "the report that stopped it, then the final one";
-    EXPECT_TRUE(h.recorder.calls.back().done);
-    EXPECT_EQ(h.pathChanged, 0);
-    EXPECT_EQ(h.processor->exportedPath(), QString());
+        const QStringList messages = h.processor->messages();
+        EXPECT_EQ(messages.last(), "Generation cancelled");
+        EXPECT_EQ(messages.count("Generation cancelled"), 1);
+        EXPECT_FALSE(messages.contains("Processing barcode 'row 1999'..."));
+        ASSERT_EQ(h.recorder.calls.size(), 2u) << "the report that stopped it, then the final one";
+        EXPECT_TRUE(h.recorder.calls.back().done);
+        EXPECT_EQ(h.pathChanged, 0);
+        EXPECT_EQ(h.processor->exportedPath(), QString());
+        // Every file written is whole and has its result line: the rows in hand were finished, nothing else begun.
+        const QFileInfoList files = QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden);
+        int exported = 0;
+        for (const QString& line : messages)
+            exported += line.startsWith(" - EXPORTED TO: ") ? 1 : 0;
+        EXPECT_EQ(exported, files.size());
+        for (const QFileInfo& file : files)
+            EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
+        if (c.atReport)
+        {
+            EXPECT_GE(files.size(), rowsPerReport - 1);
+            EXPECT_LT(files.size(), 2000);
+        }
+        else
+        {
+            // Stopped within the rows in hand, long before the first progress report would have come.
+            EXPECT_GE(files.size(), 1);
+            EXPECT_LT(files.size(), rowsPerReport / 2) << "rows written after stop()";
+            EXPECT_EQ(h.recorder.calls.front().status, "Cancelled");
+        }
+    }
 }
 
 TEST(BatchProcessor, CounterNamesStartBeyondThirtyTwoBits)
