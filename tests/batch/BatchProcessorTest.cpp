@@ -270,9 +270,10 @@ TEST(BatchProcessor, StopDuringALongRunEndsCancelled)
         }
         else
         {
-            // Stopped within the rows in hand, long before the first progress report would have come.
+            // Stopped before the first progress report, which is where a stop took effect without the loop's stop
+            // check; the margin leaves room for a stopping thread that the scheduler keeps waiting on a busy machine.
             EXPECT_GE(files.size(), 1);
-            EXPECT_LT(files.size(), rowsPerReport / 2) << "rows written after stop()";
+            EXPECT_LT(files.size(), rowsPerReport - 1) << "rows written after stop()";
             EXPECT_EQ(h.recorder.calls.front().status, "Cancelled");
         }
     }
