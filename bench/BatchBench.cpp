@@ -9,6 +9,7 @@
 #include "batch/BatchLoops.h"
 #include "batch/BatchSourceGrid.h"
 #include "batch/FileNaming.h"
+#include "common/ColorConverter.h"
 #include "model/Main.h"
 
 #include <QDir>
@@ -182,6 +183,8 @@ double zintSeconds(const QString& dir, const Workload& w, const QString& format,
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // As the program does at start-up, before any thread asks for it.
+    ColorConverter::instance();
     const int rows = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 10000;
     QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const bool runZint = !filter.endsWith(QLatin1Char('-'));
