@@ -163,7 +163,8 @@ ZintSize zintSizeFor(const Workload& w, const QSize& target)
     ZintSize size;
     size.scale = std::max(0.5, std::round(2.0 * target.width() / atUnit.width()) / 2.0);
     if (w.linear)
-        size.height = std::max(1.0, PROBE_HEIGHT + (target.height() - atUnit.height() * size.scale) / (2.0 * size.scale));
+        size.height =
+            std::max(1.0, PROBE_HEIGHT + (target.height() - atUnit.height() * size.scale) / (2.0 * size.scale));
     return size;
 }
 
@@ -215,12 +216,11 @@ int main(int argc, char** argv)
             writeInputs(dir.path(), w, rows);
             const double zint = runZint ? zintSeconds(dir.path(), w, format, zintSize) : 0.0;
             const double tessara = tessaraSeconds(dir.path(), w, format, factory);
-            const QString sizes =
-                runZint ? QStringLiteral("%1, %2; %3")
-                              .arg(sizeText(firstFile(dir.path() + "/tessara-" + format)),
-                                   sizeText(firstFile(dir.path() + "/zint-" + format)),
-                                   zintSizeArguments(zintSize).join(QLatin1Char(' ')))
-                        : QString();
+            const QString sizes = runZint ? QStringLiteral("%1, %2; %3")
+                                                .arg(sizeText(firstFile(dir.path() + "/tessara-" + format)),
+                                                     sizeText(firstFile(dir.path() + "/zint-" + format)),
+                                                     zintSizeArguments(zintSize).join(QLatin1Char(' ')))
+                                          : QString();
             std::printf("%-24s %-6s %12.0f %12.0f %8.2f  %s\n", w.label, qPrintable(format), rows / tessara,
                         rows / zint, zint / tessara, qPrintable(sizes));
             std::fflush(stdout);
