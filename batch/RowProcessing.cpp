@@ -3,9 +3,9 @@
 #include "common/Exception.h"
 #include "model/DataRecord.h"
 #include "model/Main.h"
+#include "platform/Platform.h"
 
 #include <QRunnable>
-#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <condition_variable>
@@ -87,8 +87,10 @@ QThreadPool* makePool(int threads)
 
 QThreadPool* poolOf(TaskGroup::Pool pool)
 {
-    static QThreadPool* const processors = makePool(QThread::idealThreadCount());
-    static QThreadPool* const writers = makePool(WRITERS_PER_PROCESSOR * std::max(4, QThread::idealThreadCount()));
+    // One processing thread per processor the process may run on (a run pinned to one core gets one), not per
+    // processor of the machine.
+    static QThreadPool* const processors = makePool(availableProcessorCount());
+    static QThreadPool* const writers = makePool(WRITERS_PER_PROCESSOR * std::max(4, availableProcessorCount()));
     return pool == TaskGroup::Pool::Processors ? processors : writers;
 }
 

@@ -17,6 +17,10 @@ QString osVersionText();
 /// architectures, 64 for every other name.
 int architectureBits(const QString& architecture);
 
+/// The number of processors this thread may run on: those of its affinity mask (narrowed by "taskset -c N" or a
+/// container's CPU set), at least 1. Falls back to the processors the system has when the mask cannot be read.
+int availableProcessorCount();
+
 /// True when the running system is Windows at least of that version; always false on other systems.
 bool isWindowsVersionOrGreater(unsigned major, unsigned minor, unsigned servicePackMajor);
 

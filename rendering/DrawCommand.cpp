@@ -1,5 +1,7 @@
 #include "rendering/DrawCommand.h"
 
+#include <cstddef>
+
 namespace
 {
 
@@ -133,16 +135,26 @@ void appendBeginRect(DrawCommandList& list)
 
 void appendRectCommands(DrawCommandList& list, int colorIndex, double x, double y, double width, double height)
 {
-    appendBeginRect(list);
-    appendSetColor(list, colorIndex);
-    appendNewPath(list);
-    appendMoveTo(list, x, y);
-    appendRLineTo(list, 0, -height);
-    appendRLineTo(list, width, 0);
-    appendRLineTo(list, 0, height);
-    appendRLineTo(list, -width, 0);
-    appendClosePath(list);
-    appendFill(list);
+    // A matrix symbol draws hundreds of rectangles: the ten commands are made in place, in one step.
+    const std::size_t first = list.size();
+    list.resize(first + 10);
+    DrawCommand* c = list.data() + first;
+    c[0].type = DrawCommand::BeginRect;
+    c[1].type = DrawCommand::SetColor;
+    c[1].colorIndex = colorIndex;
+    c[2].type = DrawCommand::NewPath;
+    c[3].type = DrawCommand::MoveTo;
+    c[3].x1 = x;
+    c[3].y1 = y;
+    const double steps[4][2] = {{0, -height}, {width, 0}, {0, height}, {-width, 0}};
+    for (int i = 0; i < 4; ++i)
+    {
+        c[4 + i].type = DrawCommand::RLineTo;
+        c[4 + i].x1 = steps[i][0];
+        c[4 + i].y1 = steps[i][1];
+    }
+    c[8].type = DrawCommand::ClosePath;
+    c[9].type = DrawCommand::Fill;
 }
 
 } // namespace Rendering

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
@@ -28,6 +31,50 @@ Fill fillOf(const QColor& color)
     return fill;
 }
 
+/// The texts of the numbers written last, by their exact binary value: a drawing repeats few coordinates (the
+/// module edges of a matrix symbol, the top and bottom of bars), and a copy is cheaper than formatting again.
+class RecentNumbers
+{
+public:
+    /// Writes the text of Rendering::writeFixed5; `out` must have room for Rendering::FIXED5_MAX_LENGTH characters.
+    char* write(char* out, double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Entry& entry = m_entries[(bits * 0x9E3779B97F4A7C15u) >> (64 - INDEX_BITS)];
+        if (entry.length != 0 && entry.bits == bits)
+        {
+            // The whole slot is copied: the room after the text is scratch.
+            std::memcpy(out, entry.text, sizeof entry.text);
+            return out + entry.length;
+        }
+        char* const end = Rendering::writeFixed5(out, value);
+        const auto length = static_cast<std::size_t>(end - out);
+        if (length <= sizeof entry.text)
+        {
+            entry.bits = bits;
+            entry.length = static_cast<std::uint8_t>(length);
+            std::memcpy(entry.text, out, length);
+        }
+        return end;
+    }
+
+private:
+    static constexpr int INDEX_BITS = 9;
+    static_assert(Rendering::FIXED5_MAX_LENGTH >= 23, "a slot is copied whole");
+
+    struct Entry
+    {
+        std::uint64_t bits = 0;
+        std::uint8_t length = 0;
+        char text[23] = {};
+    };
+    std::array<Entry, std::size_t(1) << INDEX_BITS> m_entries{};
+};
+
+// Each thread writes with its own table.
+thread_local RecentNumbers recentNumbers;
+
 /// Appends " M x,y" (the letter given) or " C x1,y1,x2,y2,x3,y3": numbers as QString::number(v, 'f', 5), in pairs.
 void appendSegment(QByteArray& data, char letter, std::initializer_list<double> numbers)
 {
@@ -40,7 +87,7 @@ void appendSegment(QByteArray& data, char letter, std::initializer_list<double> 
     {
         if (v != numbers.begin())
             *end++ = ',';
-        end = Rendering::writeFixed5(end, *v);
+        end = recentNumbers.write(end, *v);
     }
     data.append(text, static_cast<int>(end - text));
 }

@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <thread>
+#include <vector>
 
 TEST(SystemInfo, DescribesTheSystem)
 {
@@ -30,4 +33,40 @@ TEST(SystemInfo, CountsBitsOfTheArchitecture)
         SCOPED_TRACE(c.architecture);
         EXPECT_EQ(architectureBits(QString::fromLatin1(c.architecture)), c.expected);
     }
+}
+
+// A thread narrowed to some of the processors it had counts just those; the narrowing stays on that thread.
+TEST(SystemInfo, CountsTheProcessorsOfTheAffinityMask)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    }
+    ASSERT_FALSE(cpus.empty());
+    EXPECT_EQ(availableProcessorCount(), static_cast<int>(cpus.size()));
+
+    for (size_t wanted : {size_t{1}, size_t{2}})
+    {
+        if (wanted > cpus.size())
+            continue;
+        SCOPED_TRACE(wanted);
+        int counted = 0;
+        std::thread narrowed([&] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            // The last processors of the mask, so that a count starting at processor 0 would be wrong.
+            for (size_t i = cpus.size() - wanted; i < cpus.size(); ++i)
+                CPU_SET(cpus[i], &set);
+            if (sched_setaffinity(0, sizeof set, &set) == 0)
+                counted = availableProcessorCount();
+        });
+        narrowed.join();
+        EXPECT_EQ(counted, static_cast<int>(wanted));
+    }
+    EXPECT_EQ(availableProcessorCount(), static_cast<int>(cpus.size()));
 }

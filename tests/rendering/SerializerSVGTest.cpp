@@ -1,10 +1,13 @@
 #include "rendering/SerializerSVG.h"
 
+#include "rendering/NumberFormat.h"
 #include "rendering/Units.h"
 #include "tests/rendering/RenderingFixtures.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -168,4 +171,57 @@ TEST(SerializerSVG, GeneratorCommentStaysWellFormed)
         EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
     }
     QCoreApplication::setApplicationVersion("2.6.4");
+}
+
+// Numbers that come back (module edges, bar ends) are written as the first time, also after another number took
+// their place in the writer's memory and after an earlier document; numbers of every length, signed zeros and values
+// differing in their last bit keep their own texts.
+TEST(SerializerSVG, RepeatedNumbersKeepTheirTexts)
+{
+    constexpr double CM = 0.0352778;
+    std::vector<double> values;
+    for (int i = 0; i < 4000; ++i)
+    {
+        values.push_back((i % 37) * 0.75);                       // few values, many times
+        values.push_back(i * 1.0000001 - 1234.5);                // each once, some negative
+        values.push_back(std::nextafter((i % 5) * 0.75, 100.0)); // the neighbours of repeated values
+    }
+    // Large enough for the last bit to show in the fifth decimal.
+    double large = 3e12;
+    for (int i = 0; i < 50; ++i)
+    {
+        values.push_back(large);
+        large = std::nextafter(large, 1e13);
+    }
+    for (double v : {0.0, -0.0, -1e-9, 1e-9, 2.5e20, -2.5e20, 1e300, 0.015625 / CM, 0.4999999999 / CM})
+        for (int k = 0; k < 3; ++k)
+            values.push_back(v);
+
+    DrawCommandList list;
+    Rendering::appendSetColor(list, 1);
+    Rendering::appendNewPath(list);
+    QByteArray expected;
+    char text[Rendering::FIXED5_MAX_LENGTH];
+    for (size_t i = 0; i + 1 < values.size(); i += 2)
+    {
+        Rendering::appendLineTo(list, values[i], values[i + 1]);
+        expected += " L ";
+        expected.append(text, static_cast<int>(Rendering::writeFixed5(text, values[i] * CM + 0.0) - text));
+        expected += ',';
+        expected.append(text, static_cast<int>(Rendering::writeFixed5(text, values[i + 1] * CM + 0.0) - text));
+    }
+    Rendering::appendFill(list);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        SerializerSVG serializer(Testing::rgbBlackOnWhite());
+        serializer.beginPage(72, 72);
+        serializer.draw(list, 0, 0);
+        const QByteArray document = serializer.document();
+        const int start = document.indexOf(" d=\"") + 4;
+        ASSERT_GT(start, 4);
+        const QByteArray d = document.mid(start, document.indexOf('"', start) - start);
+        ASSERT_EQ(d.size(), expected.size());
+        EXPECT_TRUE(d == expected);
+    }
 }
