@@ -245,7 +245,8 @@ bool createNewFile(const QString& path)
 bool writeNewFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Written in one piece: unbuffered, the bytes go to the file without a copy in QFile's buffer.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
     {
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             return false;
@@ -272,7 +273,7 @@ void writeOutputFile(const QString& path, const QByteArray& data, bool created)
         return replaceThroughTemporary(path, QFileInfo(path), data, false);
     QFile file(path);
     // The file is ours and empty: no truncation, so a file swapped in meanwhile is never cut short.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
     writeAll(file, path, data);
     closeChecked(file, path);

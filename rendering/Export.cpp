@@ -113,7 +113,7 @@ void renderToSerializer(ISerializer& serializer, const Model::Main& model, const
     const std::shared_ptr<BarcodesLib::IRenderable> tree = buildRenderTree(model, factory);
     const RecordedPicture picture = recordPicture(*tree);
     // Keywords before the page: the raster writer stores them when the page is begun.
-    drawPicture(serializer, picture, keywordsOf(model, picture.area));
+    drawPicture(serializer, picture, serializer.keepsKeywords() ? keywordsOf(model, picture.area) : QStringList());
 }
 
 QByteArray exportEps(const Model::Main& model, const GeneratorsFactoryPtr& factory)

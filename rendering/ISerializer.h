@@ -17,4 +17,6 @@ public:
     /// Document keywords (the barcode information list); ignored by writers that keep none. Call before
     /// beginPage.
     virtual void setKeywords(const QStringList& keywords) { Q_UNUSED(keywords) }
+    /// Whether setKeywords keeps them: the list is only worked out for writers that do.
+    virtual bool keepsKeywords() const { return false; }
 };

@@ -15,6 +15,7 @@ public:
     SerializerImage(const SerializerColors& colors, double dpi, int maxPixels);
 
     void setKeywords(const QStringList& keywords) override { m_keywords = keywords; }
+    bool keepsKeywords() const override { return true; }
     /// Creates a transparent image of the page at the resolution, shrunk to `maxPixels` on its longer side when
     /// larger (its dots per metre drop by the same factor). A page that rounds to 0 pixels, or one that cannot be
     /// allocated, leaves a null image. The keywords become the image text "hint".

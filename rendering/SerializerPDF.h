@@ -32,6 +32,7 @@ public:
     /// Joined with ", " into the Info dictionary's /Keywords when the document is saved: a literal string for
     /// ASCII, else a UTF-16BE text string with its byte-order mark written in hexadecimal.
     void setKeywords(const QStringList& keywords) override;
+    bool keepsKeywords() const override { return true; }
 
     /// The finished file; call once, after the last page. Throws Exception when the output pass fails.
     QByteArray save();
