@@ -22,23 +22,31 @@ constexpr std::size_t COMMAND_ROOM = 128 + 3 + 6 * (Rendering::FIXED5_MAX_LENGTH
 // outline about 50 per curve.
 constexpr std::size_t BYTES_PER_COMMAND = 32;
 
-/// "        <path fill=\"#rrggbb\" d=\"", with the opacity of a colour that is not opaque. The name is that of
-/// QColor::name(), in lower-case hexadecimal.
-QByteArray pathStartOf(const QColor& color)
+/// Appends `text` to a path start.
+void append(SerializerSVG::PathStart& start, const char* text, std::size_t size)
+{
+    std::memcpy(start.text + start.size, text, size);
+    start.size += size;
+}
+
+/// The name is that of QColor::name(), in lower-case hexadecimal; an opacity below one has five decimals.
+SerializerSVG::PathStart pathStartOf(const QColor& color)
 {
     static constexpr char HEX[] = "0123456789abcdef";
-    char name[7] = {'#'};
+    SerializerSVG::PathStart start{};
+    append(start, "        <path fill=\"#", 21);
     const QRgb rgb = color.rgb();
     for (int i = 0; i < 6; ++i)
-        name[1 + i] = HEX[(rgb >> (20 - 4 * i)) & 0xf];
-    QByteArray start = "        <path fill=\"";
-    start.append(name, 7);
+        start.text[start.size++] = HEX[(rgb >> (20 - 4 * i)) & 0xf];
     if (color.alphaF() < 1)
     {
-        start += "\" fill-opacity=\"";
-        Rendering::appendFixed5(start, color.alphaF());
+        // Between 0 and 1: "0.12345".
+        append(start, "\" fill-opacity=\"", 16);
+        char opacity[Rendering::FIXED5_MAX_LENGTH];
+        append(start, opacity, static_cast<std::size_t>(Rendering::writeFixed5(opacity, color.alphaF()) - opacity));
     }
-    return start + "\" d=\"";
+    append(start, "\" d=\"", 5);
+    return start;
 }
 
 /// The texts of the numbers written last, by their exact binary value: a drawing repeats few coordinates (the
@@ -213,11 +221,11 @@ inline char* SerializerSVG::openPath()
 char* SerializerSVG::writePathStart(char* out)
 {
     // The colour is the one at the fill; a SetColor between here and there rewrites this start.
-    const QByteArray& start = m_pathStarts[m_slot];
-    std::memcpy(out, start.constData(), static_cast<std::size_t>(start.size()));
+    const PathStart& start = m_pathStarts[m_slot];
+    std::memcpy(out, start.text, start.size);
     m_pathStart = m_size;
     m_pathSlot = m_slot;
-    return out + start.size();
+    return out + start.size;
 }
 
 void SerializerSVG::draw(const DrawCommandList& commands, double dx, double dy)
@@ -283,12 +291,12 @@ void SerializerSVG::closePath()
     char* out = openPath();
     if (m_pathSlot != m_slot)
     {
-        const QByteArray& was = m_pathStarts[m_pathSlot];
-        const QByteArray& now = m_pathStarts[m_slot];
+        const PathStart& was = m_pathStarts[m_pathSlot];
+        const PathStart& now = m_pathStarts[m_slot];
         char* const start = m_text.get() + m_pathStart;
-        std::memmove(start + now.size(), start + was.size(), static_cast<std::size_t>(out - start - was.size()));
-        std::memcpy(start, now.constData(), static_cast<std::size_t>(now.size()));
-        out += now.size() - was.size();
+        std::memmove(start + now.size, start + was.size, static_cast<std::size_t>(out - start) - was.size);
+        std::memcpy(start, now.text, now.size);
+        out = out + now.size - was.size;
     }
     std::memcpy(out, "\"/>\n", 4);
     m_size = static_cast<std::size_t>(out + 4 - m_text.get());

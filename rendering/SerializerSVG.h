@@ -24,6 +24,13 @@ public:
     /// The UTF-8 document of the commands drawn since the last beginPage. A figure not yet filled is left out.
     QByteArray document() const;
 
+    /// "        <path fill=\"#rrggbb\" d=\"" of a colour slot, with the opacity of a colour that is not opaque.
+    struct PathStart
+    {
+        char text[64];
+        std::size_t size;
+    };
+
 private:
     static constexpr std::size_t NO_PATH = ~std::size_t(0);
 
@@ -35,8 +42,7 @@ private:
     /// Ends the open path element (or an empty one) with the colour of the last SetColor.
     void closePath();
 
-    /// "        <path fill=\"#rrggbb\" d=\"" per colour slot, with the opacity of a colour that is not opaque.
-    std::array<QByteArray, 3> m_pathStarts;
+    std::array<PathStart, 3> m_pathStarts{};
     bool m_backTransparent = false;
     double m_width = 0;
     double m_height = 0;
