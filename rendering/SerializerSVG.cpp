@@ -115,7 +115,8 @@ char* writePoint(RecentNumbers& numbers, char* out, char letter, double x, doubl
     return numbers.write(out, y);
 }
 
-/// Writes " C x1,y1,x2,y2,x3,y3".
+/// Writes " C x1,y1,x2,y2,x3,y3". Curves draw the text outlines: the heights come back with every glyph on the same
+/// line, but the positions seldom do, and looking them up cost more than it saved.
 char* writeCurve(RecentNumbers& numbers, char* out, const double (&values)[6])
 {
     out[0] = ' ';
