@@ -42,16 +42,16 @@ std::uint64_t hundredThousandths(double magnitude)
 constexpr double FAST_LIMIT = 10000.0;
 constexpr double FAST_MARGIN = 1e-5;
 
-/// hundredThousandths for magnitudes below FAST_LIMIT, in double arithmetic where that is exact enough.
-std::uint64_t roundedHundredThousandths(double magnitude)
+/// hundredThousandths for magnitudes below FAST_LIMIT, in double arithmetic where that is exact enough; below 10^9.
+std::uint32_t roundedHundredThousandths(double magnitude)
 {
     const double scaled = magnitude * 100000.0;
-    // Non-negative and below 2^63: the conversion truncates, which is the floor.
-    const std::uint64_t whole = static_cast<std::uint64_t>(scaled);
+    // Non-negative and below 2^31: the conversion truncates, which is the floor.
+    const auto whole = static_cast<std::int32_t>(scaled);
     const double fraction = scaled - static_cast<double>(whole);
     if (std::fabs(fraction - 0.5) <= FAST_MARGIN)
-        return hundredThousandths(magnitude);
-    return whole + (fraction > 0.5 ? 1 : 0);
+        return static_cast<std::uint32_t>(hundredThousandths(magnitude));
+    return static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
 }
 
 // "00" to "99": two digits at a time.
@@ -59,7 +59,7 @@ constexpr char DIGIT_PAIRS[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-char* writePair(char* out, unsigned value)
+inline char* writePair(char* out, unsigned value)
 {
     std::memcpy(out, DIGIT_PAIRS + 2 * value, 2);
     return out + 2;
@@ -99,6 +99,20 @@ char* writeText(char* out, const char* text)
     return out + length;
 }
 
+/// Writes the five decimals of `decimals` (below 10^5): the digits come out of the top of a 2^32 fixed-point
+/// fraction, decimals / 10^4 rounded up to 2^-32 steps, one and then two at a time; the error stays below 10^5 * 2^-32
+/// and never reaches the next digit.
+inline char* writeFiveDecimals(char* out, std::uint32_t decimals)
+{
+    constexpr std::uint64_t TEN_THOUSANDTH = 429497; // ceil(2^32 / 10^4)
+    std::uint64_t fraction = decimals * TEN_THOUSANDTH;
+    *out++ = static_cast<char>('0' + (fraction >> 32));
+    fraction = (fraction & 0xffffffffu) * 100;
+    out = writePair(out, static_cast<unsigned>(fraction >> 32));
+    fraction = (fraction & 0xffffffffu) * 100;
+    return writePair(out, static_cast<unsigned>(fraction >> 32));
+}
+
 } // namespace
 
 namespace Rendering
@@ -106,24 +120,36 @@ namespace Rendering
 
 char* writeFixed5(char* out, double value)
 {
+    // Qt prints the sign of every negative value, also of one that rounds to zero, but not of -0.0 or NaN. The sign
+    // goes first either way: without one it is scratch, written over next.
+    *out = '-';
+    out += value < 0 ? 1 : 0;
+    const double magnitude = std::fabs(value);
+    if (magnitude < FAST_LIMIT)
+    {
+        // Below 10^9: the quotient by 10^5 and the remainder in 32 bits. Positions and sizes mostly have one or two
+        // digits before the point.
+        const std::uint32_t scaled = roundedHundredThousandths(magnitude);
+        const std::uint32_t whole = scaled / 100000;
+        if (whole < 10)
+            *out++ = static_cast<char>('0' + whole);
+        else if (whole < 100)
+            out = writePair(out, whole);
+        else
+            out = writeUnsigned(out, whole);
+        *out++ = '.';
+        return writeFiveDecimals(out, scaled - whole * 100000);
+    }
     if (std::isnan(value))
         return writeText(out, "nan");
-    // Qt prints the sign of every negative value, also of one that rounds to zero, but not of -0.0.
-    if (value < 0)
-        *out++ = '-';
-    const double magnitude = std::fabs(value);
     if (std::isinf(magnitude))
         return writeText(out, "inf");
     if (magnitude >= ROUNDING_LIMIT)
         return std::to_chars(out, out + FIXED5_MAX_LENGTH - 1, magnitude, std::chars_format::fixed, 5).ptr;
-    const std::uint64_t scaled = magnitude < FAST_LIMIT ? roundedHundredThousandths(magnitude)
-                                                        : hundredThousandths(magnitude);
+    const std::uint64_t scaled = hundredThousandths(magnitude);
     out = writeUnsigned(out, scaled / 100000);
     *out++ = '.';
-    const auto decimals = static_cast<unsigned>(scaled % 100000);
-    *out++ = static_cast<char>('0' + decimals / 10000);
-    out = writePair(out, decimals % 10000 / 100);
-    return writePair(out, decimals % 100);
+    return writeFiveDecimals(out, static_cast<std::uint32_t>(scaled % 100000));
 }
 
 void appendFixed5(QByteArray& out, double value)

@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
-#include <iterator>
 
 namespace
 {
@@ -16,19 +14,39 @@ namespace
 // The rounded factor of the SVG files written so far, kept so that their numbers stay identical (not 2.54 / 72).
 constexpr double CM_PER_POINT = 0.0352778;
 
-/// The fill attributes of one colour slot: "#rrggbb" and, when not opaque, the opacity.
-struct Fill
-{
-    QByteArray name;
-    QByteArray opacity;
-};
+// Room for what one command writes: the start of a path element (under 70 bytes) or its change to another colour,
+// and " C" with six numbers and their separators.
+constexpr std::size_t COMMAND_ROOM = 128 + 3 + 6 * (Rendering::FIXED5_MAX_LENGTH + 1);
 
-Fill fillOf(const QColor& color)
+// Bytes per command that a list usually needs: a rectangle takes about 100 bytes for its seven commands, a text
+// outline about 50 per curve.
+constexpr std::size_t BYTES_PER_COMMAND = 32;
+
+/// Appends `text` to a path start.
+void append(SerializerSVG::PathStart& start, const char* text, std::size_t size)
 {
-    Fill fill{color.name().toLatin1(), {}};
+    std::memcpy(start.text + start.size, text, size);
+    start.size += size;
+}
+
+/// The name is that of QColor::name(), in lower-case hexadecimal; an opacity below one has five decimals.
+SerializerSVG::PathStart pathStartOf(const QColor& color)
+{
+    static constexpr char HEX[] = "0123456789abcdef";
+    SerializerSVG::PathStart start{};
+    append(start, "        <path fill=\"#", 21);
+    const QRgb rgb = color.rgb();
+    for (int i = 0; i < 6; ++i)
+        start.text[start.size++] = HEX[(rgb >> (20 - 4 * i)) & 0xf];
     if (color.alphaF() < 1)
-        Rendering::appendFixed5(fill.opacity, color.alphaF());
-    return fill;
+    {
+        // Between 0 and 1: "0.12345".
+        append(start, "\" fill-opacity=\"", 16);
+        char opacity[Rendering::FIXED5_MAX_LENGTH];
+        append(start, opacity, static_cast<std::size_t>(Rendering::writeFixed5(opacity, color.alphaF()) - opacity));
+    }
+    append(start, "\" d=\"", 5);
+    return start;
 }
 
 /// The texts of the numbers written last, by their exact binary value: a drawing repeats few coordinates (the
@@ -36,13 +54,23 @@ Fill fillOf(const QColor& color)
 class RecentNumbers
 {
 public:
+    RecentNumbers()
+    {
+        // Every slot starts as the text of 0.0, so that a lookup compares only the bits.
+        for (Entry& entry : m_entries)
+        {
+            std::memcpy(entry.text, "0.00000", 7);
+            entry.length = 7;
+        }
+    }
+
     /// Writes the text of Rendering::writeFixed5; `out` must have room for Rendering::FIXED5_MAX_LENGTH characters.
     char* write(char* out, double value)
     {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
         Entry& entry = m_entries[(bits * 0x9E3779B97F4A7C15u) >> (64 - INDEX_BITS)];
-        if (entry.length != 0 && entry.bits == bits)
+        if (entry.bits == bits)
         {
             // The whole slot is copied: the room after the text is scratch.
             std::memcpy(out, entry.text, sizeof entry.text);
@@ -54,7 +82,8 @@ public:
         {
             entry.bits = bits;
             entry.length = static_cast<std::uint8_t>(length);
-            std::memcpy(entry.text, out, length);
+            // As much as a slot holds, also past the text, in one fixed-size copy.
+            std::memcpy(entry.text, out, sizeof entry.text);
         }
         return end;
     }
@@ -66,30 +95,61 @@ private:
     struct Entry
     {
         std::uint64_t bits = 0;
-        std::uint8_t length = 0;
         char text[23] = {};
+        std::uint8_t length = 0;
     };
-    std::array<Entry, std::size_t(1) << INDEX_BITS> m_entries{};
+    std::array<Entry, std::size_t(1) << INDEX_BITS> m_entries;
 };
 
 // Each thread writes with its own table.
 thread_local RecentNumbers recentNumbers;
 
-/// Appends " M x,y" (the letter given) or " C x1,y1,x2,y2,x3,y3": numbers as QString::number(v, 'f', 5), in pairs.
-void appendSegment(QByteArray& data, char letter, std::initializer_list<double> numbers)
+/// Writes " M x,y" with the letter given; numbers as QString::number(v, 'f', 5).
+char* writePoint(RecentNumbers& numbers, char* out, char letter, double x, double y)
 {
-    char text[3 + 6 * (Rendering::FIXED5_MAX_LENGTH + 1)];
-    char* end = text;
-    *end++ = ' ';
-    *end++ = letter;
-    *end++ = ' ';
-    for (const double* v = numbers.begin(); v != numbers.end(); ++v)
+    out[0] = ' ';
+    out[1] = letter;
+    out[2] = ' ';
+    out = numbers.write(out + 3, x);
+    *out++ = ',';
+    return numbers.write(out, y);
+}
+
+/// Writes " C x1,y1,x2,y2,x3,y3". Curves draw the text outlines: the heights come back with every glyph on the same
+/// line, but the positions seldom do, and looking them up cost more than it saved.
+char* writeCurve(RecentNumbers& numbers, char* out, const double (&values)[6])
+{
+    out[0] = ' ';
+    out[1] = 'C';
+    out[2] = ' ';
+    out = Rendering::writeFixed5(out + 3, values[0]);
+    for (int i = 1; i < 6; ++i)
     {
-        if (v != numbers.begin())
-            *end++ = ',';
-        end = recentNumbers.write(end, *v);
+        *out++ = ',';
+        out = i % 2 ? numbers.write(out, values[i]) : Rendering::writeFixed5(out, values[i]);
     }
-    data.append(text, static_cast<int>(end - text));
+    return out;
+}
+
+/// The text of a page size, with the six significant digits of QString::arg(double). The rows of a batch share
+/// their size, so each thread keeps the last few texts.
+QByteArray pageSizeText(double value)
+{
+    struct Recent
+    {
+        std::uint64_t bits = ~std::uint64_t(0);
+        QByteArray text;
+    };
+    thread_local std::array<Recent, 4> recent;
+    thread_local std::size_t next = 0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (const Recent& r : recent)
+        if (r.bits == bits)
+            return r.text;
+    Recent& r = recent[next++ % recent.size()];
+    r = {bits, QByteArray::number(value, 'g', 6)};
+    return r.text;
 }
 
 /// A comment cannot escape anything: characters that XML does not allow are left out, and a space goes between two
@@ -118,64 +178,139 @@ void appendCommentText(QByteArray& out, const QString& text)
     out += kept.toUtf8();
 }
 
-/// Bytes for the document of the commands, a little more than usual so that the text rarely needs to grow.
-int estimatedSize(const DrawCommandList& commands)
-{
-    // Per command type: " M 12.34567,12.34567", " C" and six such numbers, " z", and "        <path fill=\"#rrggbb\"
-    // d=\"\"/>" with a newline; the head and tail of the document are under 700 bytes.
-    constexpr int BYTES[] = {0, 0, 2, 22, 22, 22, 60, 40, 0, 0};
-    int size = 700;
-    for (const DrawCommand& c : commands)
-        size += c.type >= 0 && c.type < int(std::size(BYTES)) ? BYTES[c.type] : 0;
-    return size;
-}
-
 } // namespace
 
 SerializerSVG::SerializerSVG(const SerializerColors& colors)
-    : m_front(colors.front.toRgb()), m_back(colors.back.toRgb())
 {
+    const QColor front = colors.front.toRgb();
+    const QColor back = colors.back.toRgb();
+    m_pathStarts = {pathStartOf(back), pathStartOf(front), pathStartOf(Qt::black)};
+    m_backTransparent = back.alpha() == 0;
 }
 
 void SerializerSVG::beginPage(double width, double height)
 {
-    m_commands.clear();
     m_width = width * CM_PER_POINT;
     m_height = height * CM_PER_POINT;
+    m_size = 0;
+    m_pathStart = NO_PATH;
+    m_slot = 2;
+    m_skip = false;
+}
+
+void SerializerSVG::reserve(std::size_t bytes)
+{
+    if (m_capacity - m_size >= bytes)
+        return;
+    // At least doubles, so that a page drawn in many small parts still costs linear time.
+    const std::size_t capacity = std::max(m_size + bytes, 2 * m_capacity);
+    std::unique_ptr<char[]> text(new char[capacity]);
+    if (m_size != 0)
+        std::memcpy(text.get(), m_text.get(), m_size);
+    m_text = std::move(text);
+    m_capacity = capacity;
+}
+
+inline char* SerializerSVG::openPath()
+{
+    if (m_capacity - m_size < COMMAND_ROOM)
+        reserve(COMMAND_ROOM);
+    char* const out = m_text.get() + m_size;
+    return m_pathStart != NO_PATH ? out : writePathStart(out);
+}
+
+char* SerializerSVG::writePathStart(char* out)
+{
+    // The colour is the one at the fill; a SetColor between here and there rewrites this start.
+    const PathStart& start = m_pathStarts[m_slot];
+    std::memcpy(out, start.text, start.size);
+    m_pathStart = m_size;
+    m_pathSlot = m_slot;
+    return out + start.size;
 }
 
 void SerializerSVG::draw(const DrawCommandList& commands, double dx, double dy)
 {
+    // Positions in centimetres, with the offset added as the commands were copied before: relative steps take the
+    // offset off again, which is not always the plain product, and the files keep the numbers they had.
     const double ox = dx * CM_PER_POINT;
     const double oy = dy * CM_PER_POINT;
-    // At least doubles, so that a page drawn in many small parts still costs linear time.
-    const size_t needed = m_commands.size() + commands.size();
-    if (needed > m_commands.capacity())
-        m_commands.reserve(std::max(needed, 2 * m_commands.capacity()));
-    for (DrawCommand c : commands)
+    reserve(commands.size() * BYTES_PER_COMMAND + COMMAND_ROOM);
+    RecentNumbers& numbers = recentNumbers;
+    for (const DrawCommand& c : commands)
     {
-        c.x1 = c.x1 * CM_PER_POINT + ox;
-        c.y1 = c.y1 * CM_PER_POINT + oy;
-        c.x2 = c.x2 * CM_PER_POINT + ox;
-        c.y2 = c.y2 * CM_PER_POINT + oy;
-        c.x3 = c.x3 * CM_PER_POINT + ox;
-        c.y3 = c.y3 * CM_PER_POINT + oy;
-        if (c.type == DrawCommand::RLineTo)
+        if (c.type == DrawCommand::SetColor)
         {
-            // Relative steps are lengths, not positions: no offset.
-            c.x1 -= ox;
-            c.y1 -= oy;
+            // A fully transparent background is not drawn.
+            m_skip = c.colorIndex == 0 && m_backTransparent;
+            if (!m_skip)
+                m_slot = c.colorIndex == 0 || c.colorIndex == 1 ? c.colorIndex : 2;
+            continue;
         }
-        m_commands.push_back(c);
+        if (m_skip)
+            continue;
+        switch (c.type)
+        {
+        case DrawCommand::ClosePath: {
+            char* out = openPath();
+            out[0] = ' ';
+            out[1] = 'z';
+            m_size = static_cast<std::size_t>(out + 2 - m_text.get());
+            break;
+        }
+        case DrawCommand::MoveTo:
+        case DrawCommand::LineTo: {
+            char* const out = writePoint(numbers, openPath(), c.type == DrawCommand::MoveTo ? 'M' : 'L',
+                                         c.x1 * CM_PER_POINT + ox, c.y1 * CM_PER_POINT + oy);
+            m_size = static_cast<std::size_t>(out - m_text.get());
+            break;
+        }
+        case DrawCommand::RLineTo: {
+            char* const out =
+                writePoint(numbers, openPath(), 'l', c.x1 * CM_PER_POINT + ox - ox, c.y1 * CM_PER_POINT + oy - oy);
+            m_size = static_cast<std::size_t>(out - m_text.get());
+            break;
+        }
+        case DrawCommand::CurveTo: {
+            const double values[6] = {c.x1 * CM_PER_POINT + ox, c.y1 * CM_PER_POINT + oy, c.x2 * CM_PER_POINT + ox,
+                                      c.y2 * CM_PER_POINT + oy, c.x3 * CM_PER_POINT + ox, c.y3 * CM_PER_POINT + oy};
+            char* const out = writeCurve(numbers, openPath(), values);
+            m_size = static_cast<std::size_t>(out - m_text.get());
+            break;
+        }
+        case DrawCommand::Fill:
+            closePath();
+            break;
+        default:
+            break;
+        }
     }
+}
+
+void SerializerSVG::closePath()
+{
+    char* out = openPath();
+    if (m_pathSlot != m_slot)
+    {
+        const PathStart& was = m_pathStarts[m_pathSlot];
+        const PathStart& now = m_pathStarts[m_slot];
+        char* const start = m_text.get() + m_pathStart;
+        std::memmove(start + now.size, start + was.size, static_cast<std::size_t>(out - start) - was.size);
+        std::memcpy(start, now.text, now.size);
+        out = out + now.size - was.size;
+    }
+    std::memcpy(out, "\"/>\n", 4);
+    m_size = static_cast<std::size_t>(out + 4 - m_text.get());
+    m_pathStart = NO_PATH;
 }
 
 QByteArray SerializerSVG::document() const
 {
     // The text that QXmlStreamWriter wrote with auto-formatting (indent 4), built by hand: an export writes thousands
     // of numbers, and the stream writer with a QString per number took half of its time.
+    const std::size_t body = m_pathStart == NO_PATH ? m_size : m_pathStart;
     QByteArray out;
-    out.reserve(estimatedSize(m_commands));
+    out.reserve(static_cast<int>(body) + 1024);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
            "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">\n"
@@ -184,9 +319,8 @@ QByteArray SerializerSVG::document() const
     out += " -->\n"
            "<svg version=\"1.1\" baseProfile=\"tiny\" xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:tessara=\"https://www.veltrane.com/tessara\" width=\"";
-    // The page size has the six significant digits of QString::arg(double).
-    const QByteArray width = QByteArray::number(m_width, 'g', 6);
-    const QByteArray height = QByteArray::number(m_height, 'g', 6);
+    const QByteArray width = pageSizeText(m_width);
+    const QByteArray height = pageSizeText(m_height);
     out += width;
     out += "cm\" height=\"";
     out += height;
@@ -197,61 +331,10 @@ QByteArray SerializerSVG::document() const
     out += "\">\n    <g stroke-width=\"0\" stroke=\"transparent\" transform=\"translate(0, ";
     out += height;
     out += ") scale(1,-1)\"";
-
-    const Fill fills[] = {fillOf(m_back), fillOf(m_front), fillOf(Qt::black)};
-    const Fill* fill = &fills[2];
-    QByteArray data;
-    data.reserve(1024);
-    bool skip = false;
-    bool childless = true;
-    for (const DrawCommand& c : m_commands)
-    {
-        if (c.type == DrawCommand::SetColor)
-        {
-            // A fully transparent background is not drawn.
-            skip = c.colorIndex == 0 && m_back.alpha() == 0;
-            if (!skip)
-                fill = &fills[c.colorIndex == 0 || c.colorIndex == 1 ? c.colorIndex : 2];
-            continue;
-        }
-        if (skip)
-            continue;
-        switch (c.type)
-        {
-        case DrawCommand::ClosePath:
-            data += " z";
-            break;
-        case DrawCommand::MoveTo:
-            appendSegment(data, 'M', {c.x1, c.y1});
-            break;
-        case DrawCommand::LineTo:
-            appendSegment(data, 'L', {c.x1, c.y1});
-            break;
-        case DrawCommand::RLineTo:
-            appendSegment(data, 'l', {c.x1, c.y1});
-            break;
-        case DrawCommand::CurveTo:
-            appendSegment(data, 'C', {c.x1, c.y1, c.x2, c.y2, c.x3, c.y3});
-            break;
-        case DrawCommand::Fill:
-            out += childless ? ">\n        <path fill=\"" : "        <path fill=\"";
-            childless = false;
-            out += fill->name;
-            if (!fill->opacity.isEmpty())
-            {
-                out += "\" fill-opacity=\"";
-                out += fill->opacity;
-            }
-            out += "\" d=\"";
-            out += data;
-            out += "\"/>\n";
-            data.truncate(0);
-            break;
-        default:
-            break;
-        }
-    }
     // An element without children is closed in its start tag.
-    out += childless ? "/>\n</svg>\n" : "    </g>\n</svg>\n";
-    return out;
+    if (body == 0)
+        return out += "/>\n</svg>\n";
+    out += ">\n";
+    out.append(m_text.get(), static_cast<int>(body));
+    return out += "    </g>\n</svg>\n";
 }

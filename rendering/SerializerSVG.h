@@ -5,8 +5,12 @@
 #include "rendering/SerializerColors.h"
 
 #include <QByteArray>
+#include <array>
+#include <cstddef>
+#include <memory>
 
-/// Keeps its own copies of the drawn commands (in centimetres) until the document is produced. Never fails.
+/// Writes the path elements of each drawn list at once (in centimetres) and keeps only their text until the
+/// document is produced. Never fails.
 class SerializerSVG : public ISerializer
 {
 public:
@@ -17,13 +21,40 @@ public:
     void beginPage(double width, double height) override;
     void draw(const DrawCommandList& commands, double dx, double dy) override;
 
-    /// The UTF-8 document of the commands drawn since the last beginPage.
+    /// The UTF-8 document of the commands drawn since the last beginPage. A figure not yet filled is left out.
     QByteArray document() const;
 
+    /// "        <path fill=\"#rrggbb\" d=\"" of a colour slot, with the opacity of a colour that is not opaque.
+    struct PathStart
+    {
+        char text[64];
+        std::size_t size;
+    };
+
 private:
-    QColor m_front;
-    QColor m_back;
-    DrawCommandList m_commands;
+    static constexpr std::size_t NO_PATH = ~std::size_t(0);
+
+    /// Makes room for `bytes` more characters after m_size.
+    void reserve(std::size_t bytes);
+    /// Where the next segment goes, after the start of a path element if none is open, with room for one command.
+    char* openPath();
+    char* writePathStart(char* out);
+    /// Ends the open path element (or an empty one) with the colour of the last SetColor.
+    void closePath();
+
+    std::array<PathStart, 3> m_pathStarts{};
+    bool m_backTransparent = false;
     double m_width = 0;
     double m_height = 0;
+
+    /// The path elements written so far, and the open one.
+    std::unique_ptr<char[]> m_text;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+    /// Where the open path element starts (NO_PATH: none), and the colour slot its start was written for.
+    std::size_t m_pathStart = NO_PATH;
+    int m_pathSlot = 2;
+    /// The state of the last SetColor.
+    int m_slot = 2;
+    bool m_skip = false;
 };

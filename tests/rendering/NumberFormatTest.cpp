@@ -66,6 +66,15 @@ TEST(NumberFormat, Fixed5EdgeValues)
         {"tie below 2^47", 140737488355327.984375, "140737488355327.98438"},
         {"multiple of 1/32 is no tie", 0.03125, "0.03125"},
         {"rounding carries into the integer", 99999.999995, "100000.00000"},
+        {"carry to ten", 9.999995, "10.00000"},
+        {"carry to a hundred", 99.999996, "100.00000"},
+        {"carry to 10^4", 9999.999995, "10000.00000"},
+        {"just below 10^4", 9999.99999, "9999.99999"},
+        {"10^4", 10000.0, "10000.00000"},
+        {"three integer digits", 123.456789, "123.45679"},
+        {"all nines", 0.999994, "0.99999"},
+        {"leading zero decimals", 7.00001, "7.00001"},
+        {"tie 1/64 below 10^4", 9999.015625, "9999.01563"},
         {"negative carry", -9.999995, "-10.00000"},
         {"one", 1.0, "1.00000"},
         {"0.8", 0.8, "0.80000"},
@@ -124,6 +133,17 @@ TEST(NumberFormat, Fixed5AgreesWithQtOnRandomValues)
     std::uniform_int_distribution<std::int64_t> decimals(-100000000000, 100000000000);
     for (int i = 0; i < 50000; ++i)
         values.push_back((static_cast<double>(decimals(random)) + 0.5) / 100000);
+    EXPECT_EQ(countAgreements(values), static_cast<int>(values.size()));
+}
+
+TEST(NumberFormat, Fixed5EveryFiveDecimals)
+{
+    // Every group of five decimals, after each integer width of the short path (one to four digits) and beyond it:
+    // Qt is the judge.
+    std::vector<double> values;
+    for (const double whole : {0.0, 7.0, 42.0, 512.0, 3141.0, 27182.0})
+        for (int decimals = 0; decimals < 100000; ++decimals)
+            values.push_back(whole + decimals / 100000.0);
     EXPECT_EQ(countAgreements(values), static_cast<int>(values.size()));
 }
 

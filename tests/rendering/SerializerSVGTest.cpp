@@ -225,3 +225,90 @@ TEST(SerializerSVG, RepeatedNumbersKeepTheirTexts)
         EXPECT_TRUE(d == expected);
     }
 }
+
+// A figure may change colour before its fill, be drawn in parts with offsets of their own, be filled with no
+// segments, or be left unfilled at the end (then it is not written). Expected path elements as written by the
+// earlier version of this writer, which kept every command until the document was made. A second pass on the same
+// thread gives the same text with warm number and page-size memories.
+TEST(SerializerSVG, FiguresAcrossColoursAndParts)
+{
+    struct Part
+    {
+        DrawCommandList commands;
+        double dx;
+        double dy;
+    };
+    DrawCommandList colourBeforeFill;
+    Rendering::appendSetColor(colourBeforeFill, 1);
+    Rendering::appendMoveTo(colourBeforeFill, 0, 0);
+    Rendering::appendLineTo(colourBeforeFill, 72, 0);
+    Rendering::appendSetColor(colourBeforeFill, 0);
+    Rendering::appendLineTo(colourBeforeFill, 72, 72);
+    Rendering::appendClosePath(colourBeforeFill);
+    Rendering::appendFill(colourBeforeFill);
+    Rendering::appendSetColor(colourBeforeFill, 2);
+    Rendering::appendFill(colourBeforeFill);
+
+    DrawCommandList skippedBackground;
+    Rendering::appendSetColor(skippedBackground, 1);
+    Rendering::appendMoveTo(skippedBackground, 1.5, 2.5);
+    Rendering::appendSetColor(skippedBackground, 0);
+    Rendering::appendLineTo(skippedBackground, 36, 0);
+    Rendering::appendFill(skippedBackground);
+    Rendering::appendSetColor(skippedBackground, 1);
+    Rendering::appendLineTo(skippedBackground, 0, 36);
+    Rendering::appendFill(skippedBackground);
+
+    DrawCommandList firstPart;
+    Rendering::appendSetColor(firstPart, 1);
+    Rendering::appendMoveTo(firstPart, 1, 1);
+    Rendering::appendRLineTo(firstPart, 2, 0);
+    DrawCommandList secondPart;
+    Rendering::appendCurveTo(secondPart, 3, 4, 5, 6, 7, 8);
+    Rendering::appendRLineTo(secondPart, -0.25, 0.5);
+    Rendering::appendFill(secondPart);
+    Rendering::appendMoveTo(secondPart, 9, 9);
+
+    const SerializerColors opaque{QColor(0, 0, 255), QColor(255, 255, 0), {}, {}};
+    const SerializerColors clearBack{QColor(0, 0, 255, 128), QColor(255, 255, 0, 0), {}, {}};
+    struct Case
+    {
+        const char* name;
+        SerializerColors colors;
+        std::vector<Part> parts;
+        const char* expectedBody;
+    };
+    const Case cases[] = {
+        {"colour changed before the fill, then an empty figure",
+         opaque,
+         {{colourBeforeFill, 0, 0}},
+         ">\n        <path fill=\"#ffff00\" d=\" M 0.00000,0.00000 L 2.54000,0.00000 L 2.54000,2.54000 z\"/>\n"
+         "        <path fill=\"#000000\" d=\"\"/>\n    </g>\n</svg>\n"},
+        {"transparent background inside a figure",
+         clearBack,
+         {{skippedBackground, 0, 0}},
+         ">\n        <path fill=\"#0000ff\" fill-opacity=\"0.50196\" d=\" M 0.05292,0.08819 L 0.00000,1.27000\"/>\n"
+         "    </g>\n</svg>\n"},
+        {"a figure over two parts with their own offsets",
+         opaque,
+         {{firstPart, 10, 20}, {secondPart, -3, 0.5}},
+         ">\n        <path fill=\"#0000ff\" d=\" M 0.38806,0.74083 l 0.07056,0.00000 "
+         "C 0.00000,0.15875,0.07056,0.22931,0.14111,0.29986 l -0.00882,0.01764\"/>\n    </g>\n</svg>\n"},
+        {"only an unfilled figure", opaque, {{firstPart, 0, 0}}, "/>\n</svg>\n"},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            SerializerSVG serializer(c.colors);
+            serializer.beginPage(72, 36);
+            for (const Part& part : c.parts)
+                serializer.draw(part.commands, part.dx, part.dy);
+            const QByteArray document = serializer.document();
+            const int start = document.indexOf("scale(1,-1)\"") + 12;
+            ASSERT_GT(start, 12);
+            EXPECT_EQ(document.mid(start).toStdString(), c.expectedBody);
+        }
+    }
+}
