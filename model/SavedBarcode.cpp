@@ -49,13 +49,13 @@ const QString GS1_KEY = QStringLiteral("gs1");
 const QString TEXTS_KEY = QStringLiteral("texts");
 const QString METADATA_KEY = QStringLiteral("metadata");
 
-// One element that is saved as a map of its own: its key and the element's save and load, reached through the
-// document's raw pointer (null when the document lacks the element).
+// One element that is saved as a map of its own: its key, the element's save, and `find`, which reads the element's
+// map once into a loader for the element of any document (the loader does nothing when the document lacks it).
 struct SavedElement
 {
     const char* key;
     std::optional<QVariantMap> (*save)(const Main&);
-    void (*load)(const Main&, const QVariantMap&);
+    std::function<void(const Main&)> (*find)(const QVariantMap&);
 };
 
 template <typename E, QObject* (Main::*Get)() const> constexpr SavedElement element(const char* key)
@@ -69,11 +69,13 @@ template <typename E, QObject* (Main::*Get)() const> constexpr SavedElement elem
                 }
                 return e->save();
             },
-            [](const Main& model, const QVariantMap& map) {
-                if (auto* e = static_cast<E*>((model.*Get)()))
-                {
-                    e->load(map);
-                }
+            [](const QVariantMap& map) -> std::function<void(const Main&)> {
+                return [found = E::find(map)](const Main& model) {
+                    if (auto* e = static_cast<E*>((model.*Get)()))
+                    {
+                        e->load(found);
+                    }
+                };
             }};
 }
 
@@ -149,13 +151,22 @@ void saveElements(const Main& model, QVariantMap& map, const std::array<SavedEle
     }
 }
 
+// Loaders for the elements given as a map only: a value of the wrong JSON type reads as an empty map, and an empty
+// map loads nothing.
 template <std::size_t N>
-void loadElements(const Main& model, const QVariantMap& map, const std::array<SavedElement, N>& table)
+std::vector<std::function<void(const Main&)>> findElements(const QVariantMap& map,
+                                                           const std::array<SavedElement, N>& table)
 {
+    std::vector<std::function<void(const Main&)>> loaders;
     for (const auto& entry : table)
     {
-        entry.load(model, objectValue(map, QString::fromLatin1(entry.key)));
+        const QVariant value = map.value(QString::fromLatin1(entry.key));
+        if (value.type() == QVariant::Map)
+        {
+            loaders.push_back(entry.find(value.toMap()));
+        }
     }
+    return loaders;
 }
 
 QString colorComponent(double fraction)
@@ -282,26 +293,53 @@ QVariantMap Main::save() const
     return map;
 }
 
+SavedBarcode::SavedBarcode(const QVariantMap& saved)
+    : m_symbology(saved.value(SYMBOLOGY_KEY).toString()),
+      m_version(saved.contains(VERSION_KEY) ? variantToInt(saved.value(VERSION_KEY)) : 1),
+      m_capabilityElements(findElements(saved, CAPABILITY_ELEMENTS)), m_gs1(arrayValue(saved, GS1_KEY)),
+      m_texts(arrayValue(saved, TEXTS_KEY)), m_commonElements(findElements(saved, COMMON_ELEMENTS)),
+      m_metadata(objectValue(saved, METADATA_KEY))
+{
+    if (saved.contains(SCALE_KEY))
+    {
+        m_scale = saved.value(SCALE_KEY).toDouble();
+    }
+    if (saved.contains(DPI_KEY))
+    {
+        m_dpi = saved.value(DPI_KEY).toDouble();
+    }
+}
+
 void Main::load(const QVariantMap& map)
 {
-    const int version = map.contains(VERSION_KEY) ? variantToInt(map.value(VERSION_KEY)) : 1;
-    if (map.contains(SCALE_KEY))
+    load(SavedBarcode(map));
+}
+
+void Main::load(const SavedBarcode& saved)
+{
+    if (saved.m_scale)
     {
-        set_scale(map.value(SCALE_KEY).toDouble(), true);
+        set_scale(*saved.m_scale, true);
     }
-    if (map.contains(DPI_KEY))
+    if (saved.m_dpi)
     {
-        set_dpi(map.value(DPI_KEY).toDouble(), true);
+        set_dpi(*saved.m_dpi, true);
     }
-    loadElements(*this, map, CAPABILITY_ELEMENTS);
+    for (const auto& loader : saved.m_capabilityElements)
+    {
+        loader(*this);
+    }
     if (m_gs1)
     {
-        m_gs1->load(arrayValue(map, GS1_KEY));
+        m_gs1->load(saved.m_gs1);
     }
-    m_texts->load(arrayValue(map, TEXTS_KEY));
-    loadElements(*this, map, COMMON_ELEMENTS);
-    m_metadata = objectValue(map, METADATA_KEY);
-    if (version == 1)
+    m_texts->load(saved.m_texts);
+    for (const auto& loader : saved.m_commonElements)
+    {
+        loader(*this);
+    }
+    m_metadata = saved.m_metadata;
+    if (saved.m_version == 1)
     {
         foldScale(*this);
     }

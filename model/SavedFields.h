@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace Model
 {
@@ -101,17 +103,46 @@ QVariantMap saveFields(const E& element, const std::array<SavedField<E>, N>& fie
     return map;
 }
 
+/// The keys of one saved map that an element's field table names, each with its value, in table order: found once,
+/// then loaded into any number of elements exactly as loadFields() loads the map. Read-only after construction, so
+/// one instance may load elements on several threads at once.
+template <typename E> class FoundFields
+{
+public:
+    FoundFields() = default;
+
+    template <std::size_t N> FoundFields(const QVariantMap& map, const std::array<SavedField<E>, N>& fields)
+    {
+        for (const auto& field : fields)
+        {
+            const auto found = map.constFind(QString::fromLatin1(field.key));
+            if (found != map.constEnd())
+            {
+                m_values.emplace_back(&field, found.value());
+            }
+        }
+    }
+
+    bool isEmpty() const { return m_values.empty(); }
+
+    /// Applies each found value through its field's load, which converts it and calls the element's setter.
+    void loadInto(E& element) const
+    {
+        for (const auto& [field, value] : m_values)
+        {
+            field->load(element, value);
+        }
+    }
+
+private:
+    // The fields point into the element's static table.
+    std::vector<std::pair<const SavedField<E>*, QVariant>> m_values;
+};
+
 template <typename E, std::size_t N>
 void loadFields(E& element, const QVariantMap& map, const std::array<SavedField<E>, N>& fields)
 {
-    for (const auto& field : fields)
-    {
-        const auto found = map.constFind(QString::fromLatin1(field.key));
-        if (found != map.constEnd())
-        {
-            field.load(element, found.value());
-        }
-    }
+    FoundFields<E>(map, fields).loadInto(element);
 }
 
 } // namespace Model

@@ -80,4 +80,14 @@ void Addon::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<Addon> Addon::find(const QVariantMap& map)
+{
+    return FoundFields<Addon>(map, SAVED_FIELDS);
+}
+
+void Addon::load(const FoundFields<Addon>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -53,4 +53,14 @@ void BarHeight::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<BarHeight> BarHeight::find(const QVariantMap& map)
+{
+    return FoundFields<BarHeight>(map, SAVED_FIELDS);
+}
+
+void BarHeight::load(const FoundFields<BarHeight>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -38,4 +38,14 @@ void BoolProperty::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<BoolProperty> BoolProperty::find(const QVariantMap& map)
+{
+    return FoundFields<BoolProperty>(map, SAVED_FIELDS);
+}
+
+void BoolProperty::load(const FoundFields<BoolProperty>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -46,4 +46,14 @@ void BorderWidth::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<BorderWidth> BorderWidth::find(const QVariantMap& map)
+{
+    return FoundFields<BorderWidth>(map, SAVED_FIELDS);
+}
+
+void BorderWidth::load(const FoundFields<BorderWidth>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

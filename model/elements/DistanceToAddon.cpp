@@ -46,4 +46,14 @@ void DistanceToAddon::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<DistanceToAddon> DistanceToAddon::find(const QVariantMap& map)
+{
+    return FoundFields<DistanceToAddon>(map, SAVED_FIELDS);
+}
+
+void DistanceToAddon::load(const FoundFields<DistanceToAddon>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -93,4 +93,14 @@ void EPC::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<EPC> EPC::find(const QVariantMap& map)
+{
+    return FoundFields<EPC>(map, SAVED_FIELDS);
+}
+
+void EPC::load(const FoundFields<EPC>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

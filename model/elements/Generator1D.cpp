@@ -46,4 +46,14 @@ void Generator1D::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<Generator1D> Generator1D::find(const QVariantMap& map)
+{
+    return FoundFields<Generator1D>(map, SAVED_FIELDS);
+}
+
+void Generator1D::load(const FoundFields<Generator1D>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

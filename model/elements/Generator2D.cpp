@@ -53,4 +53,14 @@ void Generator2D::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<Generator2D> Generator2D::find(const QVariantMap& map)
+{
+    return FoundFields<Generator2D>(map, SAVED_FIELDS);
+}
+
+void Generator2D::load(const FoundFields<Generator2D>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -80,4 +80,14 @@ void HumanReadableText::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<HumanReadableText> HumanReadableText::find(const QVariantMap& map)
+{
+    return FoundFields<HumanReadableText>(map, SAVED_FIELDS);
+}
+
+void HumanReadableText::load(const FoundFields<HumanReadableText>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -99,4 +99,14 @@ void ISBN::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<ISBN> ISBN::find(const QVariantMap& map)
+{
+    return FoundFields<ISBN>(map, SAVED_FIELDS);
+}
+
+void ISBN::load(const FoundFields<ISBN>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -44,4 +44,14 @@ void ListProperty::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<ListProperty> ListProperty::find(const QVariantMap& map)
+{
+    return FoundFields<ListProperty>(map, SAVED_FIELDS);
+}
+
+void ListProperty::load(const FoundFields<ListProperty>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -177,4 +177,14 @@ void Marks::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<Marks> Marks::find(const QVariantMap& map)
+{
+    return FoundFields<Marks>(map, SAVED_FIELDS);
+}
+
+void Marks::load(const FoundFields<Marks>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

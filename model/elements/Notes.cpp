@@ -45,4 +45,14 @@ void Notes::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<Notes> Notes::find(const QVariantMap& map)
+{
+    return FoundFields<Notes>(map, SAVED_FIELDS);
+}
+
+void Notes::load(const FoundFields<Notes>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -73,4 +73,14 @@ void QR::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<QR> QR::find(const QVariantMap& map)
+{
+    return FoundFields<QR>(map, SAVED_FIELDS);
+}
+
+void QR::load(const FoundFields<QR>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

@@ -52,4 +52,14 @@ void SimpleText::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<SimpleText> SimpleText::find(const QVariantMap& map)
+{
+    return FoundFields<SimpleText>(map, SAVED_FIELDS);
+}
+
+void SimpleText::load(const FoundFields<SimpleText>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

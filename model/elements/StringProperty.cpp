@@ -37,4 +37,14 @@ void StringProperty::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<StringProperty> StringProperty::find(const QVariantMap& map)
+{
+    return FoundFields<StringProperty>(map, SAVED_FIELDS);
+}
+
+void StringProperty::load(const FoundFields<StringProperty>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

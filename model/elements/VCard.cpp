@@ -169,4 +169,14 @@ void VCard::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<VCard> VCard::find(const QVariantMap& map)
+{
+    return FoundFields<VCard>(map, SAVED_FIELDS);
+}
+
+void VCard::load(const FoundFields<VCard>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements

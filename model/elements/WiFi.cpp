@@ -65,4 +65,14 @@ void WiFi::load(const QVariantMap& map)
     loadFields(*this, map, SAVED_FIELDS);
 }
 
+FoundFields<WiFi> WiFi::find(const QVariantMap& map)
+{
+    return FoundFields<WiFi>(map, SAVED_FIELDS);
+}
+
+void WiFi::load(const FoundFields<WiFi>& found)
+{
+    found.loadInto(*this);
+}
+
 } // namespace Model::Elements
