@@ -44,34 +44,33 @@ inline int variantToInt(const QVariant& value)
 /// is present, so an absent key keeps the current value.
 template <typename E> struct SavedField
 {
-    const char* key;
+    // A QStringLiteral: finding and writing the key builds no string.
+    QString key;
     QVariant (*save)(const E&);
     void (*load)(E&, const QVariant&);
 };
 
-template <typename E, bool (E::*Get)() const, void (E::*Set)(bool, bool)>
-constexpr SavedField<E> boolField(const char* key)
+template <typename E, bool (E::*Get)() const, void (E::*Set)(bool, bool)> SavedField<E> boolField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*Get)()); },
             [](E& e, const QVariant& v) { (e.*Set)(v.toBool(), true); }};
 }
 
 template <typename E, double (E::*Get)() const, void (E::*Set)(double, bool)>
-constexpr SavedField<E> doubleField(const char* key)
+SavedField<E> doubleField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*Get)()); },
             [](E& e, const QVariant& v) { (e.*Set)(v.toDouble(), true); }};
 }
 
-template <typename E, int (E::*Get)() const, void (E::*Set)(int, bool)>
-constexpr SavedField<E> intField(const char* key)
+template <typename E, int (E::*Get)() const, void (E::*Set)(int, bool)> SavedField<E> intField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*Get)()); },
             [](E& e, const QVariant& v) { (e.*Set)(variantToInt(v), true); }};
 }
 
 template <typename E, const QString& (E::*Get)() const, void (E::*Set)(const QString&, bool)>
-constexpr SavedField<E> stringField(const char* key)
+SavedField<E> stringField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*Get)()); },
             [](E& e, const QVariant& v) { (e.*Set)(v.toString(), true); }};
@@ -80,7 +79,7 @@ constexpr SavedField<E> stringField(const char* key)
 /// A selection among named options, saved as the text of the selected entry. On load the first entry equal to
 /// the text (case-sensitive) is selected; a text that is no entry keeps the selection.
 template <typename E, const QStringList& (E::*List)() const, int (E::*Index)() const, void (E::*Set)(int, bool)>
-constexpr SavedField<E> selectionField(const char* key)
+SavedField<E> selectionField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*List)().value((e.*Index)())); },
             [](E& e, const QVariant& v) {
@@ -98,7 +97,7 @@ QVariantMap saveFields(const E& element, const std::array<SavedField<E>, N>& fie
     QVariantMap map;
     for (const auto& field : fields)
     {
-        map.insert(QString::fromLatin1(field.key), field.save(element));
+        map.insert(field.key, field.save(element));
     }
     return map;
 }
@@ -115,7 +114,7 @@ public:
     {
         for (const auto& field : fields)
         {
-            const auto found = map.constFind(QString::fromLatin1(field.key));
+            const auto found = map.constFind(field.key);
             if (found != map.constEnd())
             {
                 m_values.emplace_back(&field, found.value());

@@ -36,9 +36,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<BarHeight>, 2> SAVED_FIELDS{{
-    boolField<BarHeight, &BarHeight::automaticBarHeight, &BarHeight::set_automaticBarHeight>("auto"),
-    doubleField<BarHeight, &BarHeight::barHeight, &BarHeight::set_barHeight>("height"),
+const std::array<SavedField<BarHeight>, 2> SAVED_FIELDS{{
+    boolField<BarHeight, &BarHeight::automaticBarHeight, &BarHeight::set_automaticBarHeight>(QStringLiteral("auto")),
+    doubleField<BarHeight, &BarHeight::barHeight, &BarHeight::set_barHeight>(QStringLiteral("height")),
 }};
 
 } // namespace

@@ -22,8 +22,8 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<BoolProperty>, 1> SAVED_FIELDS{{
-    boolField<BoolProperty, &BoolProperty::enabled, &BoolProperty::set_enabled>("enabled"),
+const std::array<SavedField<BoolProperty>, 1> SAVED_FIELDS{{
+    boolField<BoolProperty, &BoolProperty::enabled, &BoolProperty::set_enabled>(QStringLiteral("enabled")),
 }};
 
 } // namespace

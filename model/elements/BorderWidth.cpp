@@ -30,8 +30,8 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<BorderWidth>, 1> SAVED_FIELDS{{
-    doubleField<BorderWidth, &BorderWidth::width, &BorderWidth::set_width>("width"),
+const std::array<SavedField<BorderWidth>, 1> SAVED_FIELDS{{
+    doubleField<BorderWidth, &BorderWidth::width, &BorderWidth::set_width>(QStringLiteral("width")),
 }};
 
 } // namespace

@@ -30,8 +30,8 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<DistanceToAddon>, 1> SAVED_FIELDS{{
-    intField<DistanceToAddon, &DistanceToAddon::distance, &DistanceToAddon::set_distance>("distance"),
+const std::array<SavedField<DistanceToAddon>, 1> SAVED_FIELDS{{
+    intField<DistanceToAddon, &DistanceToAddon::distance, &DistanceToAddon::set_distance>(QStringLiteral("distance")),
 }};
 
 } // namespace

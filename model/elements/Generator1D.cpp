@@ -30,8 +30,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<Generator1D>, 1> SAVED_FIELDS{{
-    doubleField<Generator1D, &Generator1D::widthAdjustment, &Generator1D::set_widthAdjustment>("width-adjustment"),
+const std::array<SavedField<Generator1D>, 1> SAVED_FIELDS{{
+    doubleField<Generator1D, &Generator1D::widthAdjustment, &Generator1D::set_widthAdjustment>(
+        QStringLiteral("width-adjustment")),
 }};
 
 } // namespace

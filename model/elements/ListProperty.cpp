@@ -28,8 +28,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<ListProperty>, 1> SAVED_FIELDS{{
-    selectionField<ListProperty, &ListProperty::list, &ListProperty::index, &ListProperty::set_index>("item"),
+const std::array<SavedField<ListProperty>, 1> SAVED_FIELDS{{
+    selectionField<ListProperty, &ListProperty::list, &ListProperty::index, &ListProperty::set_index>(
+        QStringLiteral("item")),
 }};
 
 } // namespace

@@ -54,11 +54,11 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<QR>, 4> SAVED_FIELDS{{
-    boolField<QR, &QR::reserveEmptySpace, &QR::set_reserveEmptySpace>("reserve-empty-space"),
-    boolField<QR, &QR::centerEmptySpace, &QR::set_centerEmptySpace>("center-empty-space"),
-    intField<QR, &QR::reduceEmptySpace, &QR::set_reduceEmptySpace>("reduce-empty-space"),
-    selectionField<QR, &QR::bitMasks, &QR::bitMask, &QR::set_bitMask>("mask"),
+const std::array<SavedField<QR>, 4> SAVED_FIELDS{{
+    boolField<QR, &QR::reserveEmptySpace, &QR::set_reserveEmptySpace>(QStringLiteral("reserve-empty-space")),
+    boolField<QR, &QR::centerEmptySpace, &QR::set_centerEmptySpace>(QStringLiteral("center-empty-space")),
+    intField<QR, &QR::reduceEmptySpace, &QR::set_reduceEmptySpace>(QStringLiteral("reduce-empty-space")),
+    selectionField<QR, &QR::bitMasks, &QR::bitMask, &QR::set_bitMask>(QStringLiteral("mask")),
 }};
 
 } // namespace

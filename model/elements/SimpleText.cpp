@@ -35,9 +35,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<SimpleText>, 2> SAVED_FIELDS{{
-    boolField<SimpleText, &SimpleText::below, &SimpleText::set_below>("below"),
-    doubleField<SimpleText, &SimpleText::distance, &SimpleText::set_distance>("distance"),
+const std::array<SavedField<SimpleText>, 2> SAVED_FIELDS{{
+    boolField<SimpleText, &SimpleText::below, &SimpleText::set_below>(QStringLiteral("below")),
+    doubleField<SimpleText, &SimpleText::distance, &SimpleText::set_distance>(QStringLiteral("distance")),
 }};
 
 } // namespace

@@ -21,8 +21,8 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<StringProperty>, 1> SAVED_FIELDS{{
-    stringField<StringProperty, &StringProperty::text, &StringProperty::set_text>("text"),
+const std::array<SavedField<StringProperty>, 1> SAVED_FIELDS{{
+    stringField<StringProperty, &StringProperty::text, &StringProperty::set_text>(QStringLiteral("text")),
 }};
 
 } // namespace

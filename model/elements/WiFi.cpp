@@ -46,11 +46,11 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<WiFi>, 4> SAVED_FIELDS{{
-    stringField<WiFi, &WiFi::ssid, &WiFi::set_ssid>("ssid"),
-    stringField<WiFi, &WiFi::password, &WiFi::set_password>("password"),
-    boolField<WiFi, &WiFi::hidden, &WiFi::set_hidden>("hidden"),
-    selectionField<WiFi, &WiFi::encryptions, &WiFi::encryption, &WiFi::set_encryption>("encryption"),
+const std::array<SavedField<WiFi>, 4> SAVED_FIELDS{{
+    stringField<WiFi, &WiFi::ssid, &WiFi::set_ssid>(QStringLiteral("ssid")),
+    stringField<WiFi, &WiFi::password, &WiFi::set_password>(QStringLiteral("password")),
+    boolField<WiFi, &WiFi::hidden, &WiFi::set_hidden>(QStringLiteral("hidden")),
+    selectionField<WiFi, &WiFi::encryptions, &WiFi::encryption, &WiFi::set_encryption>(QStringLiteral("encryption")),
 }};
 
 } // namespace
