@@ -108,8 +108,6 @@ QVariantMap saveFields(const E& element, const std::array<SavedField<E>, N>& fie
 template <typename E> class FoundFields
 {
 public:
-    FoundFields() = default;
-
     template <std::size_t N> FoundFields(const QVariantMap& map, const std::array<SavedField<E>, N>& fields)
     {
         for (const auto& field : fields)
@@ -121,8 +119,6 @@ public:
             }
         }
     }
-
-    bool isEmpty() const { return m_values.empty(); }
 
     /// Applies each found value through its field's load, which converts it and calls the element's setter.
     void loadInto(E& element) const
