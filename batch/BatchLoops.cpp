@@ -7,6 +7,7 @@
 #include "common/FileUtils.h"
 #include "common/QStringFormatter.h"
 #include "model/Main.h"
+#include "model/SavedBarcode.h"
 #include "rendering/Export.h"
 #include "rendering/PdfPages.h"
 
@@ -105,12 +106,12 @@ struct FileRow
     bool overwrite = false;
 };
 
-FileRow renderFileRow(int row, const QVariantMap& templateMap, const BatchSourceGrid& grid,
+FileRow renderFileRow(int row, const Model::SavedBarcode& savedTemplate, const BatchSourceGrid& grid,
                       const GeneratorsFactoryPtr& factory)
 {
     FileRow file;
     file.outcome = prepareRow(
-        row, templateMap, grid, factory, FixFailure::WithMessage, [&](const std::shared_ptr<Model::Main>& model) {
+        row, savedTemplate, grid, factory, FixFailure::WithMessage, [&](const std::shared_ptr<Model::Main>& model) {
             file.gridPath = grid.value(row, BatchSourceGrid::FILE_NAME_COLUMN);
             if (file.gridPath.isEmpty())
                 throw Exception(QStringLiteral("Output file name is not defined"));
@@ -135,16 +136,15 @@ void fail(FileRow& file, const QString& message)
 }
 
 /// Rows rendered on the processor pool ahead of the loop, which takes them in row order. The loop bounds how many
-/// rows may wait to be taken, and so the memory of their exported bytes. Rendering has no side effects, so rows rendered
-/// but never taken (after a cancel) leave nothing behind.
+/// rows may wait to be taken, and so the memory of their exported bytes. Rendering has no side effects, so rows
+/// rendered but never taken (after a cancel) leave nothing behind.
 class RenderAhead
 {
 public:
     RenderAhead(int count, std::function<FileRow(int)> render)
         : m_tasks(TaskGroup::Pool::Processors), m_render(std::move(render)), m_count(count),
           m_window(ROWS_AHEAD_PER_THREAD * m_tasks.threads()), m_limit(MIN_ROWS_AHEAD_PER_THREAD * m_tasks.threads()),
-          m_rows(static_cast<size_t>(m_window)),
-          m_ready(static_cast<size_t>(m_window), -1)
+          m_rows(static_cast<size_t>(m_window)), m_ready(static_cast<size_t>(m_window), -1)
     {
         for (int t = 0; t < std::min(count, m_tasks.threads()); ++t)
             m_tasks.run([this] { renderRows(); });
@@ -394,7 +394,9 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
     // while the next rows render. Each group of rows up to a progress report is written completely before the
     // callback runs, so a cancelled run leaves nothing of the rows after that report, and result lines keep the
     // row order.
-    RenderAhead ahead(count, [&](int row) { return renderFileRow(row, templateMap, source, factory); });
+    // The template is read once; every row loads its own document from it.
+    const Model::SavedBarcode savedTemplate(templateMap);
+    RenderAhead ahead(count, [&](int row) { return renderFileRow(row, savedTemplate, source, factory); });
     // The rows of the current group, read by the writers: declared before them, so that the writers are waited for
     // before the rows go, whichever way this function ends.
     std::vector<std::unique_ptr<FileRow>> group;
@@ -470,7 +472,8 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     const QString directory = QDir::toNativeSeparators(output.absolutePath());
     makeDirectory(directory);
 
-    const std::shared_ptr<Model::Main> sheetTemplate = loadSavedBarcode(templateMap, factory);
+    const Model::SavedBarcode savedTemplate(templateMap);
+    const std::shared_ptr<Model::Main> sheetTemplate = loadSavedBarcode(savedTemplate, factory);
     const SheetSettings sheet = readSheetSettings(sheetTemplate->metadata(BATCH_SETTINGS_METADATA).toMap());
     // Refused before any row is processed: the PDF writer could only fail once every barcode was rendered.
     Rendering::checkPdfPageSize(QSizeF(sheet.sheetWidth, sheet.sheetHeight));
@@ -491,7 +494,7 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     {
         if (stopped(static_cast<double>(i) / count * 0.9))
             return QString();
-        const RowOutcome row = prepareRow(i, templateMap, *grid, factory, FixFailure::Plain,
+        const RowOutcome row = prepareRow(i, savedTemplate, *grid, factory, FixFailure::Plain,
                                           [&](const std::shared_ptr<Model::Main>& model) {
                                               const QSizeF size = Rendering::barcodeSize(*model, factory);
                                               prepared.push_back(model);

@@ -32,7 +32,7 @@ void fix(Model::Main& model, const GeneratorsFactoryPtr& factory, FixFailure fix
 
 } // namespace
 
-RowOutcome prepareRow(int row, const QVariantMap& templateMap, const BatchSourceGrid& grid,
+RowOutcome prepareRow(int row, const Model::SavedBarcode& savedTemplate, const BatchSourceGrid& grid,
                       const GeneratorsFactoryPtr& factory, FixFailure fixFailure, const RowStep& step)
 {
     RowOutcome outcome;
@@ -42,7 +42,7 @@ RowOutcome prepareRow(int row, const QVariantMap& templateMap, const BatchSource
         const DataRecord record = grid.record(row);
         outcome.label = DataRecord::toString(record, fallback);
         outcome.lines.append(QStringLiteral("Processing barcode '%1'...").arg(outcome.label));
-        const std::shared_ptr<Model::Main> model = loadSavedBarcode(templateMap, factory);
+        const std::shared_ptr<Model::Main> model = loadSavedBarcode(savedTemplate, factory);
         if (!model->applyData(record))
             throw Exception(QStringLiteral("Unable to parse this barcode, skipping"));
         model->set_textVariables(record.variables, true);
@@ -141,7 +141,9 @@ private:
     std::shared_ptr<Queue> m_queue;
 };
 
-TaskGroup::TaskGroup(Pool pool) : m_pool(poolOf(pool)), m_queue(std::make_shared<Queue>()) {}
+TaskGroup::TaskGroup(Pool pool) : m_pool(poolOf(pool)), m_queue(std::make_shared<Queue>())
+{
+}
 
 TaskGroup::~TaskGroup()
 {

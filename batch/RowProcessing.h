@@ -42,7 +42,7 @@ using RowStep = std::function<void(const std::shared_ptr<Model::Main>& model)>;
 /// where the symbology can, then runs `step`. Never throws: a std::exception (or anything else) fails the row.
 /// Reads the template, the grid and the factory only, so rows may be prepared on several threads at once; nothing
 /// is logged here (the caller logs failures in row order).
-RowOutcome prepareRow(int row, const QVariantMap& templateMap, const BatchSourceGrid& grid,
+RowOutcome prepareRow(int row, const Model::SavedBarcode& savedTemplate, const BatchSourceGrid& grid,
                       const GeneratorsFactoryPtr& factory, FixFailure fixFailure, const RowStep& step);
 
 /// Tasks run on one of the process's worker pools, whose threads live as long as the process so that what a

@@ -5,6 +5,7 @@
 #include "batch/RowProcessing.h"
 #include "model/DataRecord.h"
 #include "model/Main.h"
+#include "model/SavedBarcode.h"
 #include "rendering/Export.h"
 #include "rendering/Render2Commands.h"
 #include "rendering/RenderTree.h"
@@ -36,7 +37,16 @@ std::shared_ptr<Batch::BatchSourceGrid> grid()
     return Batch::makeGrid(cells);
 }
 
+// A row's document from the template read once, as the batch loops load it.
 void LoadTemplate(benchmark::State& state)
+{
+    const Model::SavedBarcode saved(eanTemplate());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadSavedBarcode(saved, factory()));
+}
+
+// The same from the saved map, read again for each document.
+void LoadTemplateFromMap(benchmark::State& state)
 {
     const QVariantMap saved = eanTemplate();
     for (auto _ : state)
@@ -80,7 +90,7 @@ void Export(benchmark::State& state)
 /// The whole row as the separate-files loop renders it. Argument: 0 SVG, 1 PNG.
 void WholeRow(benchmark::State& state)
 {
-    static const QVariantMap saved = eanTemplate();
+    static const Model::SavedBarcode saved(eanTemplate());
     static const auto source = grid();
     const char* format = state.range(0) == 0 ? "svg" : "png";
     int row = state.thread_index() * 97;
@@ -94,6 +104,7 @@ void WholeRow(benchmark::State& state)
 }
 
 BENCHMARK(LoadTemplate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadTemplateFromMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ApplyAndCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecordPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Export)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "model/CapabilityCast.h"
 #include "model/GeneratorCapabilities.h"
 #include "model/Main.h"
+#include "model/SavedBarcode.h"
 #include "model/UndoMacro.h"
 #include "model/elements/GS1.h"
 
@@ -165,7 +166,12 @@ QString fixedAddonText(const Main& model, const GeneratorsFactoryPtr& factory)
 
 std::shared_ptr<Main> loadSavedBarcode(const QVariantMap& saved, const GeneratorsFactoryPtr& factory)
 {
-    const QString symbology = saved.value(QStringLiteral("symbology")).toString();
+    return loadSavedBarcode(Model::SavedBarcode(saved), factory);
+}
+
+std::shared_ptr<Main> loadSavedBarcode(const Model::SavedBarcode& saved, const GeneratorsFactoryPtr& factory)
+{
+    const QString& symbology = saved.symbology();
     if (symbology.isEmpty())
     {
         throw Exception(QStringLiteral("Unable to read symbology from the saved barcode"));

@@ -12,7 +12,8 @@
 namespace Model
 {
 class Main;
-}
+class SavedBarcode;
+} // namespace Model
 
 /// The process-wide generator registry, shared read-only by every thread.
 using GeneratorsFactoryPtr = std::shared_ptr<BarcodesLib::GeneratorsFactory>;
@@ -50,3 +51,6 @@ QString fixedAddonText(const Model::Main& model, const GeneratorsFactoryPtr& fac
 /// undo stack. Throws Exception "Unable to read symbology from the saved barcode" when "symbology" is empty and
 /// "Unable to initialize barcode '<id>': <reason>" when the model cannot be initialised.
 std::shared_ptr<Model::Main> loadSavedBarcode(const QVariantMap& saved, const GeneratorsFactoryPtr& factory);
+
+/// The same from a saved map read before: what a batch calls for each row, on several threads at once.
+std::shared_ptr<Model::Main> loadSavedBarcode(const Model::SavedBarcode& saved, const GeneratorsFactoryPtr& factory);

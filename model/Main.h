@@ -37,6 +37,8 @@ class VCard;
 class WiFi;
 } // namespace Elements
 
+class SavedBarcode;
+
 /// One barcode document. Made through std::make_shared and shared; used by one thread at a time.
 ///
 /// Every set_<property>(value, direct) follows one convention: numbers are clamped to their limits (upper limit
@@ -135,6 +137,8 @@ public:
     /// fails and makes no undo step: values are converted and clamped, absent keys leave defaults (absent GS1 rows
     /// and metadata leave none), a map without "version" (version 1) has its sizes folded by its scale.
     void load(const QVariantMap& map);
+    /// Applies a saved map read before, exactly as load(map) applies the map it was read from.
+    void load(const SavedBarcode& saved);
 
     /// Writes a data record into the document according to its kind (contact, Wi-Fi, payment, multi-line text,
     /// ISBN, GS1 or plain text); see DataRecord.h. False when the document has nowhere to put the record, a GS1

@@ -27,7 +27,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-#include <QVector>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -49,16 +48,16 @@ const QString GS1_KEY = QStringLiteral("gs1");
 const QString TEXTS_KEY = QStringLiteral("texts");
 const QString METADATA_KEY = QStringLiteral("metadata");
 
-// One element that is saved as a map of its own: its key and the element's save and load, reached through the
-// document's raw pointer (null when the document lacks the element).
+// One element that is saved as a map of its own: its key, the element's save, and `find`, which reads the element's
+// map once into a loader for the element of any document (the loader does nothing when the document lacks it).
 struct SavedElement
 {
-    const char* key;
+    QString key;
     std::optional<QVariantMap> (*save)(const Main&);
-    void (*load)(const Main&, const QVariantMap&);
+    std::function<void(const Main&)> (*find)(const QVariantMap&);
 };
 
-template <typename E, QObject* (Main::*Get)() const> constexpr SavedElement element(const char* key)
+template <typename E, QObject* (Main::*Get)() const> SavedElement element(const QString& key)
 {
     return {key,
             [](const Main& model) -> std::optional<QVariantMap> {
@@ -69,59 +68,61 @@ template <typename E, QObject* (Main::*Get)() const> constexpr SavedElement elem
                 }
                 return e->save();
             },
-            [](const Main& model, const QVariantMap& map) {
-                if (auto* e = static_cast<E*>((model.*Get)()))
-                {
-                    e->load(map);
-                }
+            [](const QVariantMap& map) -> std::function<void(const Main&)> {
+                return [found = E::find(map)](const Main& model) {
+                    if (auto* e = static_cast<E*>((model.*Get)()))
+                    {
+                        e->load(found);
+                    }
+                };
             }};
 }
 
 // The element keys of the saved format in their load order; the GS1 rows and text blocks come between the two
 // groups. Key names are those of files already written, "numberSystem" among them.
-constexpr std::array<SavedElement, 32> CAPABILITY_ELEMENTS{{
-    element<Elements::Generator1D, &Main::generator1D>("generator-1d"),
-    element<Elements::Generator2D, &Main::generator2D>("generator-2d"),
-    element<Elements::StringProperty, &Main::mainText>("main-text"),
-    element<Elements::StringProperty, &Main::mainTextMultiline>("main-text-multiline"),
-    element<Elements::StringProperty, &Main::addonText>("addon-text"),
-    element<Elements::Addon, &Main::addon>("addon"),
-    element<Elements::BoolProperty, &Main::lightMarginIndicator>("light-margin-indicator"),
-    element<Elements::DistanceToAddon, &Main::distanceToAddon>("distance-to-addon"),
-    element<Elements::BarHeight, &Main::barHeight>("bar-height"),
-    element<Elements::HumanReadableText, &Main::humanReadableText>("human-readable-text"),
+const std::array<SavedElement, 32> CAPABILITY_ELEMENTS{{
+    element<Elements::Generator1D, &Main::generator1D>(QStringLiteral("generator-1d")),
+    element<Elements::Generator2D, &Main::generator2D>(QStringLiteral("generator-2d")),
+    element<Elements::StringProperty, &Main::mainText>(QStringLiteral("main-text")),
+    element<Elements::StringProperty, &Main::mainTextMultiline>(QStringLiteral("main-text-multiline")),
+    element<Elements::StringProperty, &Main::addonText>(QStringLiteral("addon-text")),
+    element<Elements::Addon, &Main::addon>(QStringLiteral("addon")),
+    element<Elements::BoolProperty, &Main::lightMarginIndicator>(QStringLiteral("light-margin-indicator")),
+    element<Elements::DistanceToAddon, &Main::distanceToAddon>(QStringLiteral("distance-to-addon")),
+    element<Elements::BarHeight, &Main::barHeight>(QStringLiteral("bar-height")),
+    element<Elements::HumanReadableText, &Main::humanReadableText>(QStringLiteral("human-readable-text")),
     // 10
-    element<Elements::ListProperty, &Main::humanReadableTextFormat>("human-readable-text-format"),
-    element<Elements::SimpleText, &Main::simpleText>("simple-text"),
-    element<Elements::ListProperty, &Main::errorCorrection>("error-correction"),
-    element<Elements::ListProperty, &Main::adjustSize>("adjust-size"),
-    element<Elements::QR, &Main::qr>("qr"),
-    element<Elements::ListProperty, &Main::ratio>("ratio"),
-    element<Elements::ListProperty, &Main::numberSystem>("numberSystem"),
-    element<Elements::BoolProperty, &Main::startStopCharacters>("start-stop-characters"),
-    element<Elements::ListProperty, &Main::startSymbol>("start-symbol"),
-    element<Elements::ListProperty, &Main::stopSymbol>("stop-symbol"),
+    element<Elements::ListProperty, &Main::humanReadableTextFormat>(QStringLiteral("human-readable-text-format")),
+    element<Elements::SimpleText, &Main::simpleText>(QStringLiteral("simple-text")),
+    element<Elements::ListProperty, &Main::errorCorrection>(QStringLiteral("error-correction")),
+    element<Elements::ListProperty, &Main::adjustSize>(QStringLiteral("adjust-size")),
+    element<Elements::QR, &Main::qr>(QStringLiteral("qr")),
+    element<Elements::ListProperty, &Main::ratio>(QStringLiteral("ratio")),
+    element<Elements::ListProperty, &Main::numberSystem>(QStringLiteral("numberSystem")),
+    element<Elements::BoolProperty, &Main::startStopCharacters>(QStringLiteral("start-stop-characters")),
+    element<Elements::ListProperty, &Main::startSymbol>(QStringLiteral("start-symbol")),
+    element<Elements::ListProperty, &Main::stopSymbol>(QStringLiteral("stop-symbol")),
     // 20
-    element<Elements::ListProperty, &Main::codeSet>("code-set"),
-    element<Elements::BoolProperty, &Main::checkDigit>("check-digit"),
-    element<Elements::BoolProperty, &Main::fullAscii>("full-ascii"),
-    element<Elements::BoolProperty, &Main::squareSymbol>("square-symbol"),
-    element<Elements::ListProperty, &Main::borderType>("border-type"),
-    element<Elements::BorderWidth, &Main::borderWidth>("border-width"),
-    element<Elements::ListProperty, &Main::dataColumns>("data-columns"),
-    element<Elements::ListProperty, &Main::rowWidth>("row-width"),
-    element<Elements::VCard, &Main::vcard>("vcard"),
-    element<Elements::WiFi, &Main::wifi>("wifi"),
+    element<Elements::ListProperty, &Main::codeSet>(QStringLiteral("code-set")),
+    element<Elements::BoolProperty, &Main::checkDigit>(QStringLiteral("check-digit")),
+    element<Elements::BoolProperty, &Main::fullAscii>(QStringLiteral("full-ascii")),
+    element<Elements::BoolProperty, &Main::squareSymbol>(QStringLiteral("square-symbol")),
+    element<Elements::ListProperty, &Main::borderType>(QStringLiteral("border-type")),
+    element<Elements::BorderWidth, &Main::borderWidth>(QStringLiteral("border-width")),
+    element<Elements::ListProperty, &Main::dataColumns>(QStringLiteral("data-columns")),
+    element<Elements::ListProperty, &Main::rowWidth>(QStringLiteral("row-width")),
+    element<Elements::VCard, &Main::vcard>(QStringLiteral("vcard")),
+    element<Elements::WiFi, &Main::wifi>(QStringLiteral("wifi")),
     // 30
-    element<Elements::EPC, &Main::epc>("epc"),
-    element<Elements::ISBN, &Main::isbn>("isbn"),
+    element<Elements::EPC, &Main::epc>(QStringLiteral("epc")),
+    element<Elements::ISBN, &Main::isbn>(QStringLiteral("isbn")),
 }};
 
-constexpr std::array<SavedElement, 4> COMMON_ELEMENTS{{
-    element<Elements::Marks, &Main::marks>("marks"),
-    element<Elements::Notes, &Main::notes>("notes"),
-    element<Elements::Color, &Main::colorFront>("color-front"),
-    element<Elements::Color, &Main::colorBack>("color-back"),
+const std::array<SavedElement, 4> COMMON_ELEMENTS{{
+    element<Elements::Marks, &Main::marks>(QStringLiteral("marks")),
+    element<Elements::Notes, &Main::notes>(QStringLiteral("notes")),
+    element<Elements::Color, &Main::colorFront>(QStringLiteral("color-front")),
+    element<Elements::Color, &Main::colorBack>(QStringLiteral("color-back")),
 }};
 
 // A value of the wrong JSON type reads as an empty object or array.
@@ -144,18 +145,27 @@ void saveElements(const Main& model, QVariantMap& map, const std::array<SavedEle
     {
         if (auto saved = entry.save(model))
         {
-            map.insert(QString::fromLatin1(entry.key), *saved);
+            map.insert(entry.key, *saved);
         }
     }
 }
 
+// Loaders for the elements given as a map only: a value of the wrong JSON type reads as an empty map, and an empty
+// map loads nothing.
 template <std::size_t N>
-void loadElements(const Main& model, const QVariantMap& map, const std::array<SavedElement, N>& table)
+std::vector<std::function<void(const Main&)>> findElements(const QVariantMap& map,
+                                                           const std::array<SavedElement, N>& table)
 {
+    std::vector<std::function<void(const Main&)>> loaders;
     for (const auto& entry : table)
     {
-        entry.load(model, objectValue(map, QString::fromLatin1(entry.key)));
+        const QVariant value = map.value(entry.key);
+        if (value.type() == QVariant::Map)
+        {
+            loaders.push_back(entry.find(value.toMap()));
+        }
     }
+    return loaders;
 }
 
 QString colorComponent(double fraction)
@@ -199,28 +209,40 @@ QString colorToString(const QColor& color)
 
 QColor colorFromString(const QString& text, const QColor& fallback)
 {
-    const QStringList pieces = text.split(QLatin1Char(';'));
-    if (pieces.size() != 4 && pieces.size() != 5)
+    // The pieces are read in place: a document loads two colour texts.
+    std::array<double, 5> numbers{};
+    std::size_t count = 0;
+    int start = 0;
+    for (;;)
     {
-        return fallback;
-    }
-    QVector<double> numbers;
-    for (const QString& piece : pieces)
-    {
+        if (count == numbers.size())
+        {
+            return fallback;
+        }
+        const int end = text.indexOf(QLatin1Char(';'), start);
         bool ok = false;
-        const double number = piece.toDouble(&ok);
+        const double number = text.midRef(start, end < 0 ? -1 : end - start).toDouble(&ok);
         // QColor refuses components outside 0 to 1 with an invalid colour, which no output can draw.
         if (!ok || !(number >= 0.0 && number <= 1.0))
         {
             return fallback;
         }
-        numbers.append(number);
+        numbers[count++] = number;
+        if (end < 0)
+        {
+            break;
+        }
+        start = end + 1;
     }
-    if (numbers.size() == 5)
+    if (count == 5)
     {
         return QColor::fromCmykF(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]);
     }
-    return QColor::fromRgbF(numbers[0], numbers[1], numbers[2], numbers[3]);
+    if (count == 4)
+    {
+        return QColor::fromRgbF(numbers[0], numbers[1], numbers[2], numbers[3]);
+    }
+    return fallback;
 }
 
 QByteArray mapToJson(const QVariantMap& map)
@@ -282,26 +304,53 @@ QVariantMap Main::save() const
     return map;
 }
 
+SavedBarcode::SavedBarcode(const QVariantMap& saved)
+    : m_symbology(saved.value(SYMBOLOGY_KEY).toString()),
+      m_version(saved.contains(VERSION_KEY) ? variantToInt(saved.value(VERSION_KEY)) : 1),
+      m_capabilityElements(findElements(saved, CAPABILITY_ELEMENTS)), m_gs1(arrayValue(saved, GS1_KEY)),
+      m_texts(arrayValue(saved, TEXTS_KEY)), m_commonElements(findElements(saved, COMMON_ELEMENTS)),
+      m_metadata(objectValue(saved, METADATA_KEY))
+{
+    if (saved.contains(SCALE_KEY))
+    {
+        m_scale = saved.value(SCALE_KEY).toDouble();
+    }
+    if (saved.contains(DPI_KEY))
+    {
+        m_dpi = saved.value(DPI_KEY).toDouble();
+    }
+}
+
 void Main::load(const QVariantMap& map)
 {
-    const int version = map.contains(VERSION_KEY) ? variantToInt(map.value(VERSION_KEY)) : 1;
-    if (map.contains(SCALE_KEY))
+    load(SavedBarcode(map));
+}
+
+void Main::load(const SavedBarcode& saved)
+{
+    if (saved.m_scale)
     {
-        set_scale(map.value(SCALE_KEY).toDouble(), true);
+        set_scale(*saved.m_scale, true);
     }
-    if (map.contains(DPI_KEY))
+    if (saved.m_dpi)
     {
-        set_dpi(map.value(DPI_KEY).toDouble(), true);
+        set_dpi(*saved.m_dpi, true);
     }
-    loadElements(*this, map, CAPABILITY_ELEMENTS);
+    for (const auto& loader : saved.m_capabilityElements)
+    {
+        loader(*this);
+    }
     if (m_gs1)
     {
-        m_gs1->load(arrayValue(map, GS1_KEY));
+        m_gs1->load(saved.m_gs1);
     }
-    m_texts->load(arrayValue(map, TEXTS_KEY));
-    loadElements(*this, map, COMMON_ELEMENTS);
-    m_metadata = objectValue(map, METADATA_KEY);
-    if (version == 1)
+    m_texts->load(saved.m_texts);
+    for (const auto& loader : saved.m_commonElements)
+    {
+        loader(*this);
+    }
+    m_metadata = saved.m_metadata;
+    if (saved.m_version == 1)
     {
         foldScale(*this);
     }

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace Model
 {
@@ -42,34 +44,33 @@ inline int variantToInt(const QVariant& value)
 /// is present, so an absent key keeps the current value.
 template <typename E> struct SavedField
 {
-    const char* key;
+    // A QStringLiteral: finding and writing the key builds no string.
+    QString key;
     QVariant (*save)(const E&);
     void (*load)(E&, const QVariant&);
 };
 
-template <typename E, bool (E::*Get)() const, void (E::*Set)(bool, bool)>
-constexpr SavedField<E> boolField(const char* key)
+template <typename E, bool (E::*Get)() const, void (E::*Set)(bool, bool)> SavedField<E> boolField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*Get)()); },
             [](E& e, const QVariant& v) { (e.*Set)(v.toBool(), true); }};
 }
 
 template <typename E, double (E::*Get)() const, void (E::*Set)(double, bool)>
-constexpr SavedField<E> doubleField(const char* key)
+SavedField<E> doubleField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*Get)()); },
             [](E& e, const QVariant& v) { (e.*Set)(v.toDouble(), true); }};
 }
 
-template <typename E, int (E::*Get)() const, void (E::*Set)(int, bool)>
-constexpr SavedField<E> intField(const char* key)
+template <typename E, int (E::*Get)() const, void (E::*Set)(int, bool)> SavedField<E> intField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*Get)()); },
             [](E& e, const QVariant& v) { (e.*Set)(variantToInt(v), true); }};
 }
 
 template <typename E, const QString& (E::*Get)() const, void (E::*Set)(const QString&, bool)>
-constexpr SavedField<E> stringField(const char* key)
+SavedField<E> stringField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*Get)()); },
             [](E& e, const QVariant& v) { (e.*Set)(v.toString(), true); }};
@@ -78,7 +79,7 @@ constexpr SavedField<E> stringField(const char* key)
 /// A selection among named options, saved as the text of the selected entry. On load the first entry equal to
 /// the text (case-sensitive) is selected; a text that is no entry keeps the selection.
 template <typename E, const QStringList& (E::*List)() const, int (E::*Index)() const, void (E::*Set)(int, bool)>
-constexpr SavedField<E> selectionField(const char* key)
+SavedField<E> selectionField(const QString& key)
 {
     return {key, [](const E& e) { return QVariant((e.*List)().value((e.*Index)())); },
             [](E& e, const QVariant& v) {
@@ -96,22 +97,47 @@ QVariantMap saveFields(const E& element, const std::array<SavedField<E>, N>& fie
     QVariantMap map;
     for (const auto& field : fields)
     {
-        map.insert(QString::fromLatin1(field.key), field.save(element));
+        map.insert(field.key, field.save(element));
     }
     return map;
 }
 
+/// The keys of one saved map that an element's field table names, each with its value, in table order: found once,
+/// then loaded into any number of elements exactly as loadFields() loads the map. Read-only after construction, so
+/// one instance may load elements on several threads at once.
+template <typename E> class FoundFields
+{
+public:
+    template <std::size_t N> FoundFields(const QVariantMap& map, const std::array<SavedField<E>, N>& fields)
+    {
+        for (const auto& field : fields)
+        {
+            const auto found = map.constFind(field.key);
+            if (found != map.constEnd())
+            {
+                m_values.emplace_back(&field, found.value());
+            }
+        }
+    }
+
+    /// Applies each found value through its field's load, which converts it and calls the element's setter.
+    void loadInto(E& element) const
+    {
+        for (const auto& [field, value] : m_values)
+        {
+            field->load(element, value);
+        }
+    }
+
+private:
+    // The fields point into the element's static table.
+    std::vector<std::pair<const SavedField<E>*, QVariant>> m_values;
+};
+
 template <typename E, std::size_t N>
 void loadFields(E& element, const QVariantMap& map, const std::array<SavedField<E>, N>& fields)
 {
-    for (const auto& field : fields)
-    {
-        const auto found = map.constFind(QString::fromLatin1(field.key));
-        if (found != map.constEnd())
-        {
-            field.load(element, found.value());
-        }
-    }
+    FoundFields<E>(map, fields).loadInto(element);
 }
 
 } // namespace Model

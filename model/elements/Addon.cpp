@@ -60,12 +60,12 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<Addon>, 5> SAVED_FIELDS{{
-    boolField<Addon, &Addon::justify, &Addon::set_justify>("justify"),
-    boolField<Addon, &Addon::autoSize, &Addon::set_autoSize>("auto-size"),
-    doubleField<Addon, &Addon::fontSize, &Addon::set_fontSize>("font-size"),
-    stringField<Addon, &Addon::fontFamily, &Addon::set_fontFamily>("font-family"),
-    stringField<Addon, &Addon::fontStyle, &Addon::set_fontStyle>("font-style"),
+const std::array<SavedField<Addon>, 5> SAVED_FIELDS{{
+    boolField<Addon, &Addon::justify, &Addon::set_justify>(QStringLiteral("justify")),
+    boolField<Addon, &Addon::autoSize, &Addon::set_autoSize>(QStringLiteral("auto-size")),
+    doubleField<Addon, &Addon::fontSize, &Addon::set_fontSize>(QStringLiteral("font-size")),
+    stringField<Addon, &Addon::fontFamily, &Addon::set_fontFamily>(QStringLiteral("font-family")),
+    stringField<Addon, &Addon::fontStyle, &Addon::set_fontStyle>(QStringLiteral("font-style")),
 }};
 
 } // namespace
@@ -78,6 +78,16 @@ QVariantMap Addon::save() const
 void Addon::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<Addon> Addon::find(const QVariantMap& map)
+{
+    return FoundFields<Addon>(map, SAVED_FIELDS);
+}
+
+void Addon::load(const FoundFields<Addon>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

@@ -36,9 +36,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<BarHeight>, 2> SAVED_FIELDS{{
-    boolField<BarHeight, &BarHeight::automaticBarHeight, &BarHeight::set_automaticBarHeight>("auto"),
-    doubleField<BarHeight, &BarHeight::barHeight, &BarHeight::set_barHeight>("height"),
+const std::array<SavedField<BarHeight>, 2> SAVED_FIELDS{{
+    boolField<BarHeight, &BarHeight::automaticBarHeight, &BarHeight::set_automaticBarHeight>(QStringLiteral("auto")),
+    doubleField<BarHeight, &BarHeight::barHeight, &BarHeight::set_barHeight>(QStringLiteral("height")),
 }};
 
 } // namespace
@@ -51,6 +51,16 @@ QVariantMap BarHeight::save() const
 void BarHeight::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<BarHeight> BarHeight::find(const QVariantMap& map)
+{
+    return FoundFields<BarHeight>(map, SAVED_FIELDS);
+}
+
+void BarHeight::load(const FoundFields<BarHeight>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

@@ -1,6 +1,8 @@
 // The height of the bars of a linear symbol.
 #pragma once
 
+#include "model/SavedFields.h"
+
 #include <QObject>
 #include <QVariantMap>
 
@@ -34,6 +36,11 @@ public:
     /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
     /// option texts that are not in the list keep the current value.
     void load(const QVariantMap& map);
+    /// The keys of a saved map that load() reads, found once so that many elements (the rows of a batch) load them
+    /// without searching the map again.
+    static FoundFields<BarHeight> find(const QVariantMap& map);
+    /// Applies found keys as load() applies the map they were found in.
+    void load(const FoundFields<BarHeight>& found);
 
 signals:
     void automaticBarHeight_changed();

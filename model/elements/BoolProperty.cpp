@@ -22,8 +22,8 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<BoolProperty>, 1> SAVED_FIELDS{{
-    boolField<BoolProperty, &BoolProperty::enabled, &BoolProperty::set_enabled>("enabled"),
+const std::array<SavedField<BoolProperty>, 1> SAVED_FIELDS{{
+    boolField<BoolProperty, &BoolProperty::enabled, &BoolProperty::set_enabled>(QStringLiteral("enabled")),
 }};
 
 } // namespace
@@ -36,6 +36,16 @@ QVariantMap BoolProperty::save() const
 void BoolProperty::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<BoolProperty> BoolProperty::find(const QVariantMap& map)
+{
+    return FoundFields<BoolProperty>(map, SAVED_FIELDS);
+}
+
+void BoolProperty::load(const FoundFields<BoolProperty>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

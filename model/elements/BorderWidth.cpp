@@ -30,8 +30,8 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<BorderWidth>, 1> SAVED_FIELDS{{
-    doubleField<BorderWidth, &BorderWidth::width, &BorderWidth::set_width>("width"),
+const std::array<SavedField<BorderWidth>, 1> SAVED_FIELDS{{
+    doubleField<BorderWidth, &BorderWidth::width, &BorderWidth::set_width>(QStringLiteral("width")),
 }};
 
 } // namespace
@@ -44,6 +44,16 @@ QVariantMap BorderWidth::save() const
 void BorderWidth::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<BorderWidth> BorderWidth::find(const QVariantMap& map)
+{
+    return FoundFields<BorderWidth>(map, SAVED_FIELDS);
+}
+
+void BorderWidth::load(const FoundFields<BorderWidth>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

@@ -125,12 +125,37 @@ QVariantMap Color::save() const
 
 void Color::load(const QVariantMap& map)
 {
+    load(find(map));
+}
+
+Color::Found Color::find(const QVariantMap& map)
+{
+    Found found;
+    // An invalid fallback marks a text that gives no colour: every colour parsed is valid.
+    const QColor parsed = colorFromString(map.value(COLOR_KEY).toString(), QColor());
+    if (parsed.isValid())
+    {
+        found.color = parsed;
+    }
+    const auto spot = map.constFind(SPOT_KEY);
+    if (spot != map.constEnd())
+    {
+        found.spot = spot.value().toString();
+    }
+    return found;
+}
+
+void Color::load(const Found& found)
+{
     // The colour keeps the model its text names (five numbers CMYK, four RGB); no undo step and no signal, as the
     // document is being built.
-    m_color = colorFromString(map.value(COLOR_KEY).toString(), m_color);
-    if (map.contains(SPOT_KEY))
+    if (found.color)
     {
-        set_spot(map.value(SPOT_KEY).toString(), true);
+        m_color = *found.color;
+    }
+    if (found.spot)
+    {
+        set_spot(*found.spot, true);
     }
 }
 

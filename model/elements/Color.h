@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 class QUndoStack;
 
@@ -51,6 +52,18 @@ public:
     /// Applies a saved map without undo step: "color" is set silently in the colour model its text gives (a
     /// malformed text keeps the colour), "spot" through its setter's direct path.
     void load(const QVariantMap& map);
+
+    /// The values of a saved map that load() applies, the colour text already parsed (empty when the text is
+    /// malformed or absent).
+    struct Found
+    {
+        std::optional<QColor> color;
+        std::optional<QString> spot;
+    };
+    /// Reads a saved map once so that many elements (the rows of a batch) load it without parsing it again.
+    static Found find(const QVariantMap& map);
+    /// Applies found values as load() applies the map they were found in.
+    void load(const Found& found);
 
 signals:
     void spot_changed();

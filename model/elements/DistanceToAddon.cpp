@@ -30,8 +30,8 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<DistanceToAddon>, 1> SAVED_FIELDS{{
-    intField<DistanceToAddon, &DistanceToAddon::distance, &DistanceToAddon::set_distance>("distance"),
+const std::array<SavedField<DistanceToAddon>, 1> SAVED_FIELDS{{
+    intField<DistanceToAddon, &DistanceToAddon::distance, &DistanceToAddon::set_distance>(QStringLiteral("distance")),
 }};
 
 } // namespace
@@ -44,6 +44,16 @@ QVariantMap DistanceToAddon::save() const
 void DistanceToAddon::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<DistanceToAddon> DistanceToAddon::find(const QVariantMap& map)
+{
+    return FoundFields<DistanceToAddon>(map, SAVED_FIELDS);
+}
+
+void DistanceToAddon::load(const FoundFields<DistanceToAddon>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

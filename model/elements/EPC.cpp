@@ -70,15 +70,16 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<EPC>, 8> SAVED_FIELDS{{
-    stringField<EPC, &EPC::receiver, &EPC::set_receiver>("receiver"),
-    stringField<EPC, &EPC::iban, &EPC::set_iban>("iban"),
-    stringField<EPC, &EPC::bic, &EPC::set_bic>("bic"),
-    doubleField<EPC, &EPC::amount, &EPC::set_amount>("amount"),
-    stringField<EPC, &EPC::purpose, &EPC::set_purpose>("purpose"),
-    stringField<EPC, &EPC::paymentReference, &EPC::set_paymentReference>("payment-reference"),
-    stringField<EPC, &EPC::remittanceInformation, &EPC::set_remittanceInformation>("remittance-information"),
-    stringField<EPC, &EPC::notes, &EPC::set_notes>("notes"),
+const std::array<SavedField<EPC>, 8> SAVED_FIELDS{{
+    stringField<EPC, &EPC::receiver, &EPC::set_receiver>(QStringLiteral("receiver")),
+    stringField<EPC, &EPC::iban, &EPC::set_iban>(QStringLiteral("iban")),
+    stringField<EPC, &EPC::bic, &EPC::set_bic>(QStringLiteral("bic")),
+    doubleField<EPC, &EPC::amount, &EPC::set_amount>(QStringLiteral("amount")),
+    stringField<EPC, &EPC::purpose, &EPC::set_purpose>(QStringLiteral("purpose")),
+    stringField<EPC, &EPC::paymentReference, &EPC::set_paymentReference>(QStringLiteral("payment-reference")),
+    stringField<EPC, &EPC::remittanceInformation, &EPC::set_remittanceInformation>(
+        QStringLiteral("remittance-information")),
+    stringField<EPC, &EPC::notes, &EPC::set_notes>(QStringLiteral("notes")),
 }};
 
 } // namespace
@@ -91,6 +92,16 @@ QVariantMap EPC::save() const
 void EPC::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<EPC> EPC::find(const QVariantMap& map)
+{
+    return FoundFields<EPC>(map, SAVED_FIELDS);
+}
+
+void EPC::load(const FoundFields<EPC>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

@@ -30,8 +30,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<Generator1D>, 1> SAVED_FIELDS{{
-    doubleField<Generator1D, &Generator1D::widthAdjustment, &Generator1D::set_widthAdjustment>("width-adjustment"),
+const std::array<SavedField<Generator1D>, 1> SAVED_FIELDS{{
+    doubleField<Generator1D, &Generator1D::widthAdjustment, &Generator1D::set_widthAdjustment>(
+        QStringLiteral("width-adjustment")),
 }};
 
 } // namespace
@@ -44,6 +45,16 @@ QVariantMap Generator1D::save() const
 void Generator1D::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<Generator1D> Generator1D::find(const QVariantMap& map)
+{
+    return FoundFields<Generator1D>(map, SAVED_FIELDS);
+}
+
+void Generator1D::load(const FoundFields<Generator1D>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

@@ -36,9 +36,10 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<Generator2D>, 2> SAVED_FIELDS{{
-    doubleField<Generator2D, &Generator2D::symbolWidth, &Generator2D::set_symbolWidth>("symbol-width"),
-    boolField<Generator2D, &Generator2D::automaticSetup, &Generator2D::set_automaticSetup>("automatic-setup"),
+const std::array<SavedField<Generator2D>, 2> SAVED_FIELDS{{
+    doubleField<Generator2D, &Generator2D::symbolWidth, &Generator2D::set_symbolWidth>(QStringLiteral("symbol-width")),
+    boolField<Generator2D, &Generator2D::automaticSetup, &Generator2D::set_automaticSetup>(
+        QStringLiteral("automatic-setup")),
 }};
 
 } // namespace
@@ -51,6 +52,16 @@ QVariantMap Generator2D::save() const
 void Generator2D::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<Generator2D> Generator2D::find(const QVariantMap& map)
+{
+    return FoundFields<Generator2D>(map, SAVED_FIELDS);
+}
+
+void Generator2D::load(const FoundFields<Generator2D>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

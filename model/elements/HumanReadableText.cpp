@@ -60,12 +60,16 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<HumanReadableText>, 5> SAVED_FIELDS{{
-    boolField<HumanReadableText, &HumanReadableText::visible, &HumanReadableText::set_visible>("visible"),
-    boolField<HumanReadableText, &HumanReadableText::autoSize, &HumanReadableText::set_autoSize>("auto-size"),
-    doubleField<HumanReadableText, &HumanReadableText::size, &HumanReadableText::set_size>("size"),
-    stringField<HumanReadableText, &HumanReadableText::fontFamily, &HumanReadableText::set_fontFamily>("font-family"),
-    stringField<HumanReadableText, &HumanReadableText::fontStyle, &HumanReadableText::set_fontStyle>("font-style"),
+const std::array<SavedField<HumanReadableText>, 5> SAVED_FIELDS{{
+    boolField<HumanReadableText, &HumanReadableText::visible, &HumanReadableText::set_visible>(
+        QStringLiteral("visible")),
+    boolField<HumanReadableText, &HumanReadableText::autoSize, &HumanReadableText::set_autoSize>(
+        QStringLiteral("auto-size")),
+    doubleField<HumanReadableText, &HumanReadableText::size, &HumanReadableText::set_size>(QStringLiteral("size")),
+    stringField<HumanReadableText, &HumanReadableText::fontFamily, &HumanReadableText::set_fontFamily>(
+        QStringLiteral("font-family")),
+    stringField<HumanReadableText, &HumanReadableText::fontStyle, &HumanReadableText::set_fontStyle>(
+        QStringLiteral("font-style")),
 }};
 
 } // namespace
@@ -78,6 +82,16 @@ QVariantMap HumanReadableText::save() const
 void HumanReadableText::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<HumanReadableText> HumanReadableText::find(const QVariantMap& map)
+{
+    return FoundFields<HumanReadableText>(map, SAVED_FIELDS);
+}
+
+void HumanReadableText::load(const FoundFields<HumanReadableText>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

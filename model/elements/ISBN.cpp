@@ -78,13 +78,13 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<ISBN>, 6> SAVED_FIELDS{{
-    stringField<ISBN, &ISBN::mainText, &ISBN::set_mainText>("main-text"),
-    stringField<ISBN, &ISBN::price, &ISBN::set_price>("price"),
-    selectionField<ISBN, &ISBN::prefixes, &ISBN::prefix, &ISBN::set_prefix>("prefix"),
-    selectionField<ISBN, &ISBN::priceTypes, &ISBN::priceType, &ISBN::set_priceType>("price-type"),
-    selectionField<ISBN, &ISBN::textTypes, &ISBN::textType, &ISBN::set_textType>("text-type"),
-    selectionField<ISBN, &ISBN::formatTypes, &ISBN::formatType, &ISBN::set_formatType>("format-type"),
+const std::array<SavedField<ISBN>, 6> SAVED_FIELDS{{
+    stringField<ISBN, &ISBN::mainText, &ISBN::set_mainText>(QStringLiteral("main-text")),
+    stringField<ISBN, &ISBN::price, &ISBN::set_price>(QStringLiteral("price")),
+    selectionField<ISBN, &ISBN::prefixes, &ISBN::prefix, &ISBN::set_prefix>(QStringLiteral("prefix")),
+    selectionField<ISBN, &ISBN::priceTypes, &ISBN::priceType, &ISBN::set_priceType>(QStringLiteral("price-type")),
+    selectionField<ISBN, &ISBN::textTypes, &ISBN::textType, &ISBN::set_textType>(QStringLiteral("text-type")),
+    selectionField<ISBN, &ISBN::formatTypes, &ISBN::formatType, &ISBN::set_formatType>(QStringLiteral("format-type")),
 }};
 
 } // namespace
@@ -97,6 +97,16 @@ QVariantMap ISBN::save() const
 void ISBN::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<ISBN> ISBN::find(const QVariantMap& map)
+{
+    return FoundFields<ISBN>(map, SAVED_FIELDS);
+}
+
+void ISBN::load(const FoundFields<ISBN>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

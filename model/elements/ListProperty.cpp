@@ -28,8 +28,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<ListProperty>, 1> SAVED_FIELDS{{
-    selectionField<ListProperty, &ListProperty::list, &ListProperty::index, &ListProperty::set_index>("item"),
+const std::array<SavedField<ListProperty>, 1> SAVED_FIELDS{{
+    selectionField<ListProperty, &ListProperty::list, &ListProperty::index, &ListProperty::set_index>(
+        QStringLiteral("item")),
 }};
 
 } // namespace
@@ -42,6 +43,16 @@ QVariantMap ListProperty::save() const
 void ListProperty::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<ListProperty> ListProperty::find(const QVariantMap& map)
+{
+    return FoundFields<ListProperty>(map, SAVED_FIELDS);
+}
+
+void ListProperty::load(const FoundFields<ListProperty>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

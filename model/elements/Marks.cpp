@@ -144,25 +144,27 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<Marks>, 18> SAVED_FIELDS{{
-    boolField<Marks, &Marks::border, &Marks::set_border>("border"),
-    doubleField<Marks, &Marks::borderWidth, &Marks::set_borderWidth>("border-width"),
-    boolField<Marks, &Marks::borderFollowsCanvas, &Marks::set_borderFollowsCanvas>("border-follows-canvas"),
-    doubleField<Marks, &Marks::borderCanvasPadding, &Marks::set_borderCanvasPadding>("border-canvas-padding"),
-    boolField<Marks, &Marks::margins, &Marks::set_margins>("margins"),
-    doubleField<Marks, &Marks::leftMargin, &Marks::set_leftMargin>("left-margin"),
-    doubleField<Marks, &Marks::topMargin, &Marks::set_topMargin>("top-margin"),
-    doubleField<Marks, &Marks::rightMargin, &Marks::set_rightMargin>("right-margin"),
-    doubleField<Marks, &Marks::bottomMargin, &Marks::set_bottomMargin>("bottom-margin"),
-    boolField<Marks, &Marks::cropMarks, &Marks::set_cropMarks>("crop-marks"),
-    doubleField<Marks, &Marks::cropMarkOffset, &Marks::set_cropMarkOffset>("crop-mark-offset"),
-    doubleField<Marks, &Marks::cropMarkWidth, &Marks::set_cropMarkWidth>("crop-mark-width"),
-    doubleField<Marks, &Marks::cropMarkLength, &Marks::set_cropMarkLength>("crop-mark-length"),
-    boolField<Marks, &Marks::canvas, &Marks::set_canvas>("canvas"),
-    doubleField<Marks, &Marks::canvasWidth, &Marks::set_canvasWidth>("canvas-width"),
-    doubleField<Marks, &Marks::canvasHeight, &Marks::set_canvasHeight>("canvas-height"),
-    doubleField<Marks, &Marks::canvasOffsetH, &Marks::set_canvasOffsetH>("canvas-offset-h"),
-    doubleField<Marks, &Marks::canvasOffsetV, &Marks::set_canvasOffsetV>("canvas-offset-v"),
+const std::array<SavedField<Marks>, 18> SAVED_FIELDS{{
+    boolField<Marks, &Marks::border, &Marks::set_border>(QStringLiteral("border")),
+    doubleField<Marks, &Marks::borderWidth, &Marks::set_borderWidth>(QStringLiteral("border-width")),
+    boolField<Marks, &Marks::borderFollowsCanvas, &Marks::set_borderFollowsCanvas>(
+        QStringLiteral("border-follows-canvas")),
+    doubleField<Marks, &Marks::borderCanvasPadding, &Marks::set_borderCanvasPadding>(
+        QStringLiteral("border-canvas-padding")),
+    boolField<Marks, &Marks::margins, &Marks::set_margins>(QStringLiteral("margins")),
+    doubleField<Marks, &Marks::leftMargin, &Marks::set_leftMargin>(QStringLiteral("left-margin")),
+    doubleField<Marks, &Marks::topMargin, &Marks::set_topMargin>(QStringLiteral("top-margin")),
+    doubleField<Marks, &Marks::rightMargin, &Marks::set_rightMargin>(QStringLiteral("right-margin")),
+    doubleField<Marks, &Marks::bottomMargin, &Marks::set_bottomMargin>(QStringLiteral("bottom-margin")),
+    boolField<Marks, &Marks::cropMarks, &Marks::set_cropMarks>(QStringLiteral("crop-marks")),
+    doubleField<Marks, &Marks::cropMarkOffset, &Marks::set_cropMarkOffset>(QStringLiteral("crop-mark-offset")),
+    doubleField<Marks, &Marks::cropMarkWidth, &Marks::set_cropMarkWidth>(QStringLiteral("crop-mark-width")),
+    doubleField<Marks, &Marks::cropMarkLength, &Marks::set_cropMarkLength>(QStringLiteral("crop-mark-length")),
+    boolField<Marks, &Marks::canvas, &Marks::set_canvas>(QStringLiteral("canvas")),
+    doubleField<Marks, &Marks::canvasWidth, &Marks::set_canvasWidth>(QStringLiteral("canvas-width")),
+    doubleField<Marks, &Marks::canvasHeight, &Marks::set_canvasHeight>(QStringLiteral("canvas-height")),
+    doubleField<Marks, &Marks::canvasOffsetH, &Marks::set_canvasOffsetH>(QStringLiteral("canvas-offset-h")),
+    doubleField<Marks, &Marks::canvasOffsetV, &Marks::set_canvasOffsetV>(QStringLiteral("canvas-offset-v")),
 }};
 
 } // namespace
@@ -175,6 +177,16 @@ QVariantMap Marks::save() const
 void Marks::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<Marks> Marks::find(const QVariantMap& map)
+{
+    return FoundFields<Marks>(map, SAVED_FIELDS);
+}
+
+void Marks::load(const FoundFields<Marks>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

@@ -28,9 +28,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<Notes>, 2> SAVED_FIELDS{{
-    stringField<Notes, &Notes::customer, &Notes::set_customer>("customer"),
-    stringField<Notes, &Notes::comments, &Notes::set_comments>("comments"),
+const std::array<SavedField<Notes>, 2> SAVED_FIELDS{{
+    stringField<Notes, &Notes::customer, &Notes::set_customer>(QStringLiteral("customer")),
+    stringField<Notes, &Notes::comments, &Notes::set_comments>(QStringLiteral("comments")),
 }};
 
 } // namespace
@@ -43,6 +43,16 @@ QVariantMap Notes::save() const
 void Notes::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<Notes> Notes::find(const QVariantMap& map)
+{
+    return FoundFields<Notes>(map, SAVED_FIELDS);
+}
+
+void Notes::load(const FoundFields<Notes>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

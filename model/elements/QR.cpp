@@ -54,11 +54,11 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<QR>, 4> SAVED_FIELDS{{
-    boolField<QR, &QR::reserveEmptySpace, &QR::set_reserveEmptySpace>("reserve-empty-space"),
-    boolField<QR, &QR::centerEmptySpace, &QR::set_centerEmptySpace>("center-empty-space"),
-    intField<QR, &QR::reduceEmptySpace, &QR::set_reduceEmptySpace>("reduce-empty-space"),
-    selectionField<QR, &QR::bitMasks, &QR::bitMask, &QR::set_bitMask>("mask"),
+const std::array<SavedField<QR>, 4> SAVED_FIELDS{{
+    boolField<QR, &QR::reserveEmptySpace, &QR::set_reserveEmptySpace>(QStringLiteral("reserve-empty-space")),
+    boolField<QR, &QR::centerEmptySpace, &QR::set_centerEmptySpace>(QStringLiteral("center-empty-space")),
+    intField<QR, &QR::reduceEmptySpace, &QR::set_reduceEmptySpace>(QStringLiteral("reduce-empty-space")),
+    selectionField<QR, &QR::bitMasks, &QR::bitMask, &QR::set_bitMask>(QStringLiteral("mask")),
 }};
 
 } // namespace
@@ -71,6 +71,16 @@ QVariantMap QR::save() const
 void QR::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<QR> QR::find(const QVariantMap& map)
+{
+    return FoundFields<QR>(map, SAVED_FIELDS);
+}
+
+void QR::load(const FoundFields<QR>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

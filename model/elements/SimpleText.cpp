@@ -35,9 +35,9 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<SimpleText>, 2> SAVED_FIELDS{{
-    boolField<SimpleText, &SimpleText::below, &SimpleText::set_below>("below"),
-    doubleField<SimpleText, &SimpleText::distance, &SimpleText::set_distance>("distance"),
+const std::array<SavedField<SimpleText>, 2> SAVED_FIELDS{{
+    boolField<SimpleText, &SimpleText::below, &SimpleText::set_below>(QStringLiteral("below")),
+    doubleField<SimpleText, &SimpleText::distance, &SimpleText::set_distance>(QStringLiteral("distance")),
 }};
 
 } // namespace
@@ -50,6 +50,16 @@ QVariantMap SimpleText::save() const
 void SimpleText::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<SimpleText> SimpleText::find(const QVariantMap& map)
+{
+    return FoundFields<SimpleText>(map, SAVED_FIELDS);
+}
+
+void SimpleText::load(const FoundFields<SimpleText>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

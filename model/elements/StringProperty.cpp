@@ -21,8 +21,8 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<StringProperty>, 1> SAVED_FIELDS{{
-    stringField<StringProperty, &StringProperty::text, &StringProperty::set_text>("text"),
+const std::array<SavedField<StringProperty>, 1> SAVED_FIELDS{{
+    stringField<StringProperty, &StringProperty::text, &StringProperty::set_text>(QStringLiteral("text")),
 }};
 
 } // namespace
@@ -35,6 +35,16 @@ QVariantMap StringProperty::save() const
 void StringProperty::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<StringProperty> StringProperty::find(const QVariantMap& map)
+{
+    return FoundFields<StringProperty>(map, SAVED_FIELDS);
+}
+
+void StringProperty::load(const FoundFields<StringProperty>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

@@ -1,6 +1,8 @@
 // One text of a document: the data, multi-line data or add-on digits.
 #pragma once
 
+#include "model/SavedFields.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -30,6 +32,11 @@ public:
     /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
     /// option texts that are not in the list keep the current value.
     void load(const QVariantMap& map);
+    /// The keys of a saved map that load() reads, found once so that many elements (the rows of a batch) load them
+    /// without searching the map again.
+    static FoundFields<StringProperty> find(const QVariantMap& map);
+    /// Applies found keys as load() applies the map they were found in.
+    void load(const FoundFields<StringProperty>& found);
 
 signals:
     void text_changed();

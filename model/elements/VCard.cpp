@@ -134,27 +134,27 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<VCard>, 20> SAVED_FIELDS{{
-    stringField<VCard, &VCard::prefix, &VCard::set_prefix>("prefix"),
-    stringField<VCard, &VCard::firstName, &VCard::set_firstName>("firstName"),
-    stringField<VCard, &VCard::lastName, &VCard::set_lastName>("lastName"),
-    stringField<VCard, &VCard::suffix, &VCard::set_suffix>("suffix"),
-    stringField<VCard, &VCard::org, &VCard::set_org>("org"),
-    stringField<VCard, &VCard::title, &VCard::set_title>("title"),
-    stringField<VCard, &VCard::email, &VCard::set_email>("email"),
-    stringField<VCard, &VCard::url, &VCard::set_url>("url"),
-    stringField<VCard, &VCard::workPhone, &VCard::set_workPhone>("work-phone"),
-    stringField<VCard, &VCard::workStreetAddress, &VCard::set_workStreetAddress>("work-street-address"),
-    stringField<VCard, &VCard::workCity, &VCard::set_workCity>("work-city"),
-    stringField<VCard, &VCard::workRegion, &VCard::set_workRegion>("work-region"),
-    stringField<VCard, &VCard::workPostCode, &VCard::set_workPostCode>("work-post-code"),
-    stringField<VCard, &VCard::workCountry, &VCard::set_workCountry>("work-country"),
-    stringField<VCard, &VCard::homePhone, &VCard::set_homePhone>("home-phone"),
-    stringField<VCard, &VCard::homeStreetAddress, &VCard::set_homeStreetAddress>("home-street-address"),
-    stringField<VCard, &VCard::homeCity, &VCard::set_homeCity>("home-city"),
-    stringField<VCard, &VCard::homeRegion, &VCard::set_homeRegion>("home-region"),
-    stringField<VCard, &VCard::homePostCode, &VCard::set_homePostCode>("home-post-code"),
-    stringField<VCard, &VCard::homeCountry, &VCard::set_homeCountry>("home-country"),
+const std::array<SavedField<VCard>, 20> SAVED_FIELDS{{
+    stringField<VCard, &VCard::prefix, &VCard::set_prefix>(QStringLiteral("prefix")),
+    stringField<VCard, &VCard::firstName, &VCard::set_firstName>(QStringLiteral("firstName")),
+    stringField<VCard, &VCard::lastName, &VCard::set_lastName>(QStringLiteral("lastName")),
+    stringField<VCard, &VCard::suffix, &VCard::set_suffix>(QStringLiteral("suffix")),
+    stringField<VCard, &VCard::org, &VCard::set_org>(QStringLiteral("org")),
+    stringField<VCard, &VCard::title, &VCard::set_title>(QStringLiteral("title")),
+    stringField<VCard, &VCard::email, &VCard::set_email>(QStringLiteral("email")),
+    stringField<VCard, &VCard::url, &VCard::set_url>(QStringLiteral("url")),
+    stringField<VCard, &VCard::workPhone, &VCard::set_workPhone>(QStringLiteral("work-phone")),
+    stringField<VCard, &VCard::workStreetAddress, &VCard::set_workStreetAddress>(QStringLiteral("work-street-address")),
+    stringField<VCard, &VCard::workCity, &VCard::set_workCity>(QStringLiteral("work-city")),
+    stringField<VCard, &VCard::workRegion, &VCard::set_workRegion>(QStringLiteral("work-region")),
+    stringField<VCard, &VCard::workPostCode, &VCard::set_workPostCode>(QStringLiteral("work-post-code")),
+    stringField<VCard, &VCard::workCountry, &VCard::set_workCountry>(QStringLiteral("work-country")),
+    stringField<VCard, &VCard::homePhone, &VCard::set_homePhone>(QStringLiteral("home-phone")),
+    stringField<VCard, &VCard::homeStreetAddress, &VCard::set_homeStreetAddress>(QStringLiteral("home-street-address")),
+    stringField<VCard, &VCard::homeCity, &VCard::set_homeCity>(QStringLiteral("home-city")),
+    stringField<VCard, &VCard::homeRegion, &VCard::set_homeRegion>(QStringLiteral("home-region")),
+    stringField<VCard, &VCard::homePostCode, &VCard::set_homePostCode>(QStringLiteral("home-post-code")),
+    stringField<VCard, &VCard::homeCountry, &VCard::set_homeCountry>(QStringLiteral("home-country")),
 }};
 
 } // namespace
@@ -167,6 +167,16 @@ QVariantMap VCard::save() const
 void VCard::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<VCard> VCard::find(const QVariantMap& map)
+{
+    return FoundFields<VCard>(map, SAVED_FIELDS);
+}
+
+void VCard::load(const FoundFields<VCard>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

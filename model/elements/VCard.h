@@ -1,6 +1,8 @@
 // The twenty fields of a contact card.
 #pragma once
 
+#include "model/SavedFields.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -89,6 +91,11 @@ public:
     /// Applies a saved map through the setters' direct path: no undo step, numbers clamped, absent keys and
     /// option texts that are not in the list keep the current value.
     void load(const QVariantMap& map);
+    /// The keys of a saved map that load() reads, found once so that many elements (the rows of a batch) load them
+    /// without searching the map again.
+    static FoundFields<VCard> find(const QVariantMap& map);
+    /// Applies found keys as load() applies the map they were found in.
+    void load(const FoundFields<VCard>& found);
 
 signals:
     void prefix_changed();

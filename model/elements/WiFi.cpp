@@ -46,11 +46,11 @@ namespace
 {
 
 // The keys of this element in saved barcode files; the setters apply the limits.
-constexpr std::array<SavedField<WiFi>, 4> SAVED_FIELDS{{
-    stringField<WiFi, &WiFi::ssid, &WiFi::set_ssid>("ssid"),
-    stringField<WiFi, &WiFi::password, &WiFi::set_password>("password"),
-    boolField<WiFi, &WiFi::hidden, &WiFi::set_hidden>("hidden"),
-    selectionField<WiFi, &WiFi::encryptions, &WiFi::encryption, &WiFi::set_encryption>("encryption"),
+const std::array<SavedField<WiFi>, 4> SAVED_FIELDS{{
+    stringField<WiFi, &WiFi::ssid, &WiFi::set_ssid>(QStringLiteral("ssid")),
+    stringField<WiFi, &WiFi::password, &WiFi::set_password>(QStringLiteral("password")),
+    boolField<WiFi, &WiFi::hidden, &WiFi::set_hidden>(QStringLiteral("hidden")),
+    selectionField<WiFi, &WiFi::encryptions, &WiFi::encryption, &WiFi::set_encryption>(QStringLiteral("encryption")),
 }};
 
 } // namespace
@@ -63,6 +63,16 @@ QVariantMap WiFi::save() const
 void WiFi::load(const QVariantMap& map)
 {
     loadFields(*this, map, SAVED_FIELDS);
+}
+
+FoundFields<WiFi> WiFi::find(const QVariantMap& map)
+{
+    return FoundFields<WiFi>(map, SAVED_FIELDS);
+}
+
+void WiFi::load(const FoundFields<WiFi>& found)
+{
+    found.loadInto(*this);
 }
 
 } // namespace Model::Elements

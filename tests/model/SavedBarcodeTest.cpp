@@ -1,5 +1,6 @@
 #include "model/SavedBarcode.h"
 
+#include "model/GeneratorBridge.h"
 #include "model/elements/Color.h"
 #include "model/elements/ListProperty.h"
 #include "model/elements/TextBlocks.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -322,6 +325,142 @@ TEST(SavedBarcode, MapFromJsonRefusesWhatIsNoObject)
     {
         SCOPED_TRACE(input);
         EXPECT_TRUE(mapFromJson(input).isEmpty());
+    }
+}
+
+// Maps with unusual or missing values: wrong JSON types, texts for numbers, values past their limits, no version
+// (folded by its scale). Each is loaded into every symbology with its "symbology" added.
+const char* const UNUSUAL_MAPS[] = {
+    R"({})",
+    R"({"version": 2})",
+    R"({"scale": 3, "dpi": "many", "marks": {"crop-mark-width": 6, "left-margin": "4"}, "texts": [{"font-size": 9}, 3]})",
+    R"({"version": 1.5, "scale": null, "generator-1d": [], "generator-2d": "x", "main-text": {"text": 5},
+        "addon-text": {"text": null}})",
+    R"({"version": 2, "marks": {"border": "yes", "border-width": -1, "canvas-width": 1e9, "canvas": 1}, "notes": 5,
+        "metadata": []})",
+    R"({"version": 2, "color-front": {"color": 7}, "color-back": {"color": "0.1;0.2;0.3;0.4;0.5", "spot": null}})",
+    R"({"version": 2, "color-front": {"color": "1;0;0;1", "spot": "Gold"}, "color-back": {"color": "1;0;0"}})",
+    R"({"version": 2, "gs1": [{"appid": "01", "data": "09501101530003"}, 5, {}], "texts": {}})",
+    R"({"version": 2, "gs1": "x", "qr": {"mask": 3, "reduce-empty-space": 500}, "error-correction": {"item": "H"}})",
+    R"({"version": 2, "code-set": {"item": "C"}, "ratio": {"item": 2.5}, "numberSystem": {"item": "1"},
+        "check-digit": {"enabled": "true"}, "full-ascii": {"enabled": 0}})",
+    R"({"version": 2, "human-readable-text": {"visible": false, "size": 0, "font-family": "Liberation Sans"},
+        "addon": {"font-size": 500, "justify": 1}})",
+    R"({"version": 2, "vcard": {"first-name": 5, "zzz": 1}, "wifi": {"ssid": true}, "epc": {"amount": "12,5"},
+        "isbn": {"isbn": 978}})",
+    R"({"version": 2, "bar-height": {"auto": false, "height": "22"}, "distance-to-addon": {"distance": 1e12},
+        "border-width": {"width": -3}})",
+};
+
+// Every leaf of a saved map changed: switches flipped, numbers moved, texts lengthened (an option text so becomes
+// one that is no option).
+QVariant altered(const QVariant& value)
+{
+    switch (value.type())
+    {
+    case QVariant::Map: {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+        {
+            it.value() = altered(it.value());
+        }
+        return map;
+    }
+    case QVariant::List: {
+        QVariantList list = value.toList();
+        for (QVariant& entry : list)
+        {
+            entry = altered(entry);
+        }
+        return list;
+    }
+    case QVariant::Bool:
+        return !value.toBool();
+    case QVariant::String:
+        return value.toString() + QStringLiteral("7");
+    default:
+        return value.toDouble() * 3.0 + 0.5;
+    }
+}
+
+// The unusual maps, the symbology's own saved map, that map altered, and the altered map without its version.
+std::vector<QVariantMap> loadCorpus(const QString& symbology)
+{
+    const QVariantMap own = newDocument(symbology)->save();
+    QVariantMap changed = altered(own).toMap();
+    changed.insert(QStringLiteral("symbology"), symbology);
+    changed.insert(QStringLiteral("version"), 2);
+    QVariantMap unversioned = changed;
+    unversioned.remove(QStringLiteral("version"));
+    std::vector<QVariantMap> corpus{own, changed, unversioned};
+    for (const char* json : UNUSUAL_MAPS)
+    {
+        QVariantMap map = mapFromJson(json);
+        map.insert(QStringLiteral("symbology"), symbology);
+        corpus.push_back(map);
+    }
+    return corpus;
+}
+
+TEST(SavedBarcode, ReadOnceLoadsEveryDocumentAsItsMapLoads)
+{
+    for (const char* id : SYMBOLOGIES)
+    {
+        const QString symbology = QString::fromLatin1(id);
+        const std::vector<QVariantMap> corpus = loadCorpus(symbology);
+        for (std::size_t i = 0; i < corpus.size(); ++i)
+        {
+            SCOPED_TRACE(std::string(id) + " map " + std::to_string(i));
+            auto reference = newDocument(symbology);
+            reference->load(corpus[i]);
+            const std::string expected = mapToJson(reference->save()).toStdString();
+            // The second document checks that loading leaves the read map as it was.
+            const Model::SavedBarcode saved(corpus[i]);
+            for (int copy = 0; copy < 2; ++copy)
+            {
+                const auto loaded = loadSavedBarcode(saved, testFactory());
+                EXPECT_EQ(mapToJson(loaded->save()).toStdString(), expected);
+                EXPECT_EQ(loaded->undo()->count(), 0);
+            }
+        }
+    }
+}
+
+TEST(SavedBarcode, ReadOnceLoadsTheSameDocumentsOnEightThreads)
+{
+    const char* const ids[] = {"ean-13", "gs1-128", "qr-vcard-code"};
+    for (const char* id : ids)
+    {
+        SCOPED_TRACE(id);
+        const std::vector<QVariantMap> corpus = loadCorpus(QString::fromLatin1(id));
+        // The altered map, every element given, with a text block.
+        QVariantMap map = corpus[1];
+        map.insert(QStringLiteral("texts"), QVariantList{QVariantMap{{QStringLiteral("text"), QStringLiteral("{data}")},
+                                                                     {QStringLiteral("bold"), true}}});
+        const Model::SavedBarcode saved(map);
+        const QByteArray expected = mapToJson(loadSavedBarcode(saved, testFactory())->save());
+        constexpr int THREADS = 8;
+        constexpr int LOADS = 20;
+        std::vector<QByteArray> results(THREADS * LOADS);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t)
+        {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < LOADS; ++i)
+                {
+                    results[static_cast<std::size_t>(t * LOADS + i)] =
+                        mapToJson(loadSavedBarcode(saved, testFactory())->save());
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        for (const QByteArray& result : results)
+        {
+            ASSERT_EQ(result.toStdString(), expected.toStdString());
+        }
     }
 }
 
