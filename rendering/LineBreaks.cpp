@@ -1,5 +1,7 @@
 #include "rendering/LineBreaks.h"
 
+#include <algorithm>
+
 namespace Batch
 {
 
@@ -36,6 +38,10 @@ QStringList splitLines(const QString& text)
 
 QString normalizeLineBreaks(const QString& text)
 {
+    // Most cells hold one line: they stay as they are, without splitting and joining.
+    const auto breaks = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2028); };
+    if (std::none_of(text.begin(), text.end(), breaks))
+        return text;
     QString unified = text;
     unified.replace(QChar(0x2028), QLatin1Char('\n'));
     return splitLines(unified).join(QLatin1Char('\n'));

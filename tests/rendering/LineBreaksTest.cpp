@@ -43,6 +43,9 @@ TEST(LineBreaks, NormalizeLineBreaks)
         {"CR", "a\rb", "a\nb"},
         {"line separator", QString("a") + QChar(0x2028) + "b", "a\nb"},
         {"unchanged", "a b", "a b"},
+        {"LF", "a\nb", "a\nb"},
+        {"LF CR", "a\n\rb", "a\nb"},
+        {"empty", "", ""},
     };
     for (const Case& c : cases)
     {
