@@ -9,9 +9,11 @@
 #include <QPaintDevice>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <deque>
 #include <tuple>
 #include <utility>
@@ -109,14 +111,34 @@ std::pair<bool, bool> boldAndItalic(const QString& family, const QString& style)
     });
 }
 
-/// A glyph's outline at the origin: texts are drawn from a few glyphs, while loading one from the font file is slow
-/// (a batch draws the same digits in every row).
-QPainterPath glyphOutline(const QRawFont& font, quint32 glyph)
+/// Names a glyph of a font: family, style, pixel size, weight, style, glyph index.
+using GlyphKey = std::tuple<QString, QString, double, int, int, quint32>;
+
+GlyphKey glyphKey(const QRawFont& font)
 {
-    using Key = std::tuple<QString, QString, double, int, int, quint32>;
-    static FontAnswers<Key, QPainterPath> outlines(20000);
-    return outlines.get({font.familyName(), font.styleName(), font.pixelSize(), font.weight(), int(font.style()), glyph},
-                        [&] { return font.pathForGlyph(glyph); });
+    return {font.familyName(), font.styleName(), font.pixelSize(), font.weight(), int(font.style()), 0};
+}
+
+/// A glyph's outline at the origin, with its elements for copying.
+struct GlyphOutline
+{
+    QPainterPath path;
+    QVector<QPainterPath::Element> elements;
+};
+
+/// The glyph's outline: texts are drawn from a few glyphs, while loading one from the font file is slow (a batch
+/// draws the same digits in every row). `key` is the font's glyphKey, whose glyph index is set here.
+GlyphOutline glyphOutline(const QRawFont& font, GlyphKey& key, quint32 glyph)
+{
+    static FontAnswers<GlyphKey, GlyphOutline> outlines(20000);
+    std::get<5>(key) = glyph;
+    return outlines.get(key, [&] {
+        GlyphOutline outline{font.pathForGlyph(glyph), {}};
+        outline.elements.reserve(outline.path.elementCount());
+        for (int i = 0; i < outline.path.elementCount(); ++i)
+            outline.elements.append(outline.path.elementAt(i));
+        return outline;
+    });
 }
 
 /// Text positions are kept in 1/64 units, as the font engine places glyphs.
@@ -125,40 +147,97 @@ double toFixedUnits(double value)
     return static_cast<int>(value * 64) / 64.0;
 }
 
-} // namespace
-
-void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font, const QString& line)
+/// A line laid out for its glyph runs, unless its outlines must come from QPainterPath::addText.
+struct LaidOutLine
 {
-    if (font.underline() || font.overline() || font.strikeOut())
-        return path.addText(origin, font, line);
+    bool viaAddText = false;
+    QList<QGlyphRun> runs;
+    double ascent = 0;
+};
+
+LaidOutLine layOutLine(const QPointF& origin, const QFont& font, const QString& line)
+{
+    LaidOutLine result;
+    result.viaAddText = font.underline() || font.overline() || font.strikeOut();
+    if (result.viaAddText)
+        return result;
     QTextLayout layout(line, font);
     layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine textLine = layout.createLine();
     layout.endLayout();
     if (!textLine.isValid())
-        return;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+        return result;
+    result.runs = layout.glyphRuns();
+    result.ascent = textLine.ascent();
     // The engine places each script item at its own start, cut to 1/64 towards zero; from a start left of zero such
     // cuts no longer add up, and right-to-left runs are ordered apart: those lines go through addText.
     const bool rightToLeft =
-        std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
-    if (rightToLeft || origin.x() < 0)
-        return path.addText(origin, font, line);
+        std::any_of(result.runs.begin(), result.runs.end(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
+    result.viaAddText = rightToLeft || origin.x() < 0;
+    return result;
+}
+
+/// Calls add(glyphOutline, dx, dy) for each glyph of the laid-out line with ink, moved by (dx, dy) from the origin.
+template <typename Add> void forEachGlyph(const LaidOutLine& laidOut, const QPointF& origin, Add add)
+{
     const double x = toFixedUnits(origin.x());
-    const double y = toFixedUnits(origin.y()) - textLine.ascent();
-    for (const QGlyphRun& run : runs)
+    const double y = toFixedUnits(origin.y()) - laidOut.ascent;
+    for (const QGlyphRun& run : laidOut.runs)
     {
         const QRawFont rawFont = run.rawFont();
+        GlyphKey key = glyphKey(rawFont);
         const QVector<quint32> glyphs = run.glyphIndexes();
         const QVector<QPointF> positions = run.positions();
         for (int i = 0; i < glyphs.size(); ++i)
         {
-            const QPainterPath outline = glyphOutline(rawFont, glyphs[i]);
-            if (!outline.isEmpty())
-                path.addPath(outline.translated(x + positions[i].x(), y + positions[i].y()));
+            const GlyphOutline outline = glyphOutline(rawFont, key, glyphs[i]);
+            if (!outline.path.isEmpty())
+                add(outline, x + positions[i].x(), y + positions[i].y());
         }
     }
+}
+
+/// Appends `outline` moved by (dx, dy), as QPainterPath::translated and addPath would: a trailing move is dropped.
+void appendMoved(QVector<QPainterPath::Element>& elements, const QVector<QPainterPath::Element>& outline, double dx,
+                 double dy)
+{
+    if (!elements.isEmpty() && elements.constLast().isMoveTo())
+        elements.removeLast();
+    const int first = elements.size();
+    elements += outline;
+    if (dx == 0 && dy == 0)
+        return;
+    QPainterPath::Element* e = elements.data() + first;
+    for (int i = 0; i < outline.size(); ++i)
+    {
+        e[i].x += dx;
+        e[i].y += dy;
+    }
+}
+
+/// Moves every element as QPainterPath::translate does.
+void translateElements(QVector<QPainterPath::Element>& elements, double dx, double dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    for (QPainterPath::Element& e : elements)
+    {
+        e.x += dx;
+        e.y += dy;
+    }
+}
+
+} // namespace
+
+void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font, const QString& line)
+{
+    const LaidOutLine laidOut = layOutLine(origin, font, line);
+    if (laidOut.viaAddText)
+        return path.addText(origin, font, line);
+    forEachGlyph(laidOut, origin, [&](const GlyphOutline& outline, double dx, double dy) {
+        path.addPath(outline.path.translated(dx, dy));
+    });
 }
 
 int fontGeneration()
@@ -266,31 +345,258 @@ TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, do
 namespace
 {
 
+// The bounds below follow QPainterPath::computeBoundingRect and its curve extrema (qpainterpath.cpp, Qt 5.15)
+// operation for operation, so that they give its doubles; TextLayoutTest holds them against QPainterPath.
+
+struct Extent
+{
+    double minX;
+    double minY;
+    double maxX;
+    double maxY;
+};
+
+struct Bezier
+{
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+
+    /// As QBezier::pointAt.
+    QPointF pointAt(double t) const
+    {
+        const double m_t = 1. - t;
+        double x;
+        double y;
+        {
+            double a = x1 * m_t + x2 * t;
+            double b = x2 * m_t + x3 * t;
+            const double c = x3 * m_t + x4 * t;
+            a = a * m_t + b * t;
+            b = b * m_t + c * t;
+            x = a * m_t + b * t;
+        }
+        {
+            double a = y1 * m_t + y2 * t;
+            double b = y2 * m_t + y3 * t;
+            const double c = y3 * m_t + y4 * t;
+            a = a * m_t + b * t;
+            b = b * m_t + c * t;
+            y = a * m_t + b * t;
+        }
+        return QPointF(x, y);
+    }
+};
+
+/// Widens `e` by the curve's point at `t` when t lies on the curve.
+void checkCurveAt(const Bezier& b, double t, Extent& e)
+{
+    if (!(t >= 0 && t <= 1))
+        return;
+    const QPointF p = b.pointAt(t);
+    if (p.x() < e.minX)
+        e.minX = p.x();
+    else if (p.x() > e.maxX)
+        e.maxX = p.x();
+    if (p.y() < e.minY)
+        e.minY = p.y();
+    else if (p.y() > e.maxY)
+        e.maxY = p.y();
+}
+
+/// Widens `e` by the turning points of one coordinate, whose derivative's coefficients are a, b and c.
+void checkTurningPoints(const Bezier& bezier, double a, double b, double c, Extent& e)
+{
+    // A quadratic derivative would divide by zero; a straight curve is covered by its ends.
+    if (qFuzzyIsNull(a))
+    {
+        if (!qFuzzyIsNull(b))
+            checkCurveAt(bezier, -c / b, e);
+        return;
+    }
+    const double discriminant = b * b - 4 * a * c;
+    if (discriminant < 0)
+        return;
+    const double root = qSqrt(discriminant);
+    const double rcp = 1 / (2 * a);
+    checkCurveAt(bezier, (-b + root) * rcp, e);
+    checkCurveAt(bezier, (-b - root) * rcp, e);
+}
+
+/// As qt_painterpath_bezier_extrema.
+QRectF curveBounds(const Bezier& b)
+{
+    Extent e;
+    if (b.x1 < b.x4)
+    {
+        e.minX = b.x1;
+        e.maxX = b.x4;
+    }
+    else
+    {
+        e.minX = b.x4;
+        e.maxX = b.x1;
+    }
+    if (b.y1 < b.y4)
+    {
+        e.minY = b.y1;
+        e.maxY = b.y4;
+    }
+    else
+    {
+        e.minY = b.y4;
+        e.maxY = b.y1;
+    }
+    checkTurningPoints(b, 3 * (-b.x1 + 3 * b.x2 - 3 * b.x3 + b.x4), 6 * (b.x1 - 2 * b.x2 + b.x3), 3 * (-b.x1 + b.x2),
+                       e);
+    checkTurningPoints(b, 3 * (-b.y1 + 3 * b.y2 - 3 * b.y3 + b.y4), 6 * (b.y1 - 2 * b.y2 + b.y3), 3 * (-b.y1 + b.y2),
+                       e);
+    return QRectF(e.minX, e.minY, e.maxX - e.minX, e.maxY - e.minY);
+}
+
+/// A bound well beyond the rounding of a curve's points near `value`.
+double roundingMargin(double value)
+{
+    return 1e-9 * (1 + std::abs(value));
+}
+
+} // namespace
+
+QRectF elementBounds(const QVector<QPainterPath::Element>& elements)
+{
+    if (elements.isEmpty())
+        return QRectF();
+    // The box is the least and greatest of the values the elements contribute, whatever their order: the points'
+    // own first, then those of the curves that reach out of them. A curve stays within its control points, so one
+    // whose control points lie inside cannot move the box (the margin covers the rounding of its points).
+    const int n = elements.size();
+    Extent box{elements[0].x, elements[0].y, elements[0].x, elements[0].y};
+    for (int i = 1; i < n; ++i)
+    {
+        const QPainterPath::Element& e = elements[i];
+        if (e.isCurveTo())
+            i += 2;
+        else if (e.isMoveTo() || e.isLineTo())
+        {
+            box.minX = std::min(box.minX, e.x);
+            box.maxX = std::max(box.maxX, e.x);
+            box.minY = std::min(box.minY, e.y);
+            box.maxY = std::max(box.maxY, e.y);
+        }
+    }
+    const Extent inner{box.minX + roundingMargin(box.minX), box.minY + roundingMargin(box.minY),
+                       box.maxX - roundingMargin(box.maxX), box.maxY - roundingMargin(box.maxY)};
+    for (int i = 1; i + 2 < n; ++i)
+    {
+        if (!elements[i].isCurveTo())
+            continue;
+        const Bezier b{elements[i - 1].x, elements[i - 1].y, elements[i].x,     elements[i].y,
+                       elements[i + 1].x, elements[i + 1].y, elements[i + 2].x, elements[i + 2].y};
+        i += 2;
+        const auto inside = [](double v1, double v2, double v3, double v4, double low, double high) {
+            return std::min({v1, v2, v3, v4}) > low && std::max({v1, v2, v3, v4}) < high;
+        };
+        if (inside(b.x1, b.x2, b.x3, b.x4, inner.minX, inner.maxX) &&
+            inside(b.y1, b.y2, b.y3, b.y4, inner.minY, inner.maxY))
+            continue;
+        const QRectF r = curveBounds(b);
+        box.minX = std::min(box.minX, r.x());
+        box.maxX = std::max(box.maxX, r.right());
+        box.minY = std::min(box.minY, r.y());
+        box.maxY = std::max(box.maxY, r.bottom());
+    }
+    return QRectF(box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
+}
+
+namespace
+{
+
+/// The lines of a text block with the left ends of their baselines, in the font's units.
+struct PlacedLine
+{
+    QString text;
+    QPointF origin;
+};
+
+QVector<PlacedLine> placeLines(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading,
+                               double s, int alignment)
+{
+    const QFontMetricsF metrics(font);
+    const QStringList lines = layoutLines(text, metrics, lineMode, boxWidth, s);
+    QVector<PlacedLine> placed;
+    for (int k = 0; k < lines.size(); ++k)
+    {
+        const QString& line = lines[k];
+        if (line.isEmpty())
+            continue;
+        // Only centred and right-aligned lines need their width.
+        double x = 0.0;
+        if (alignment == 1 || alignment == 2)
+        {
+            const double w = metrics.boundingRect(line).width();
+            x = alignment == 1 ? (boxWidth - w) / 2 : boxWidth - w;
+        }
+        placed.append({line, QPointF(x, k * leading / s)});
+    }
+    return placed;
+}
+
+/// The outlines of lines that all go through glyph runs, appended straight from the kept glyph outlines; false
+/// when a line must go through addText.
+bool layOutFromGlyphs(const QVector<PlacedLine>& lines, const QFont& font, TextPath& result)
+{
+    int firstLineEnd = -1;
+    QRectF firstLineBox;
+    for (const PlacedLine& line : lines)
+    {
+        const LaidOutLine laidOut = layOutLine(line.origin, font, line.text);
+        if (laidOut.viaAddText)
+            return false;
+        forEachGlyph(laidOut, line.origin, [&](const GlyphOutline& outline, double dx, double dy) {
+            appendMoved(result.elements, outline.elements, dx, dy);
+        });
+        if (firstLineEnd < 0)
+        {
+            firstLineBox = elementBounds(result.elements);
+            firstLineEnd = result.elements.size();
+        }
+    }
+    result.firstLineHeight = firstLineBox.normalized().height();
+    const QRectF box = result.elements.size() == firstLineEnd ? firstLineBox : elementBounds(result.elements);
+    translateElements(result.elements, -box.left(), -box.top());
+    result.box = elementBounds(result.elements);
+    return true;
+}
+
+/// The outlines built as one QPainterPath, for lines that go through addText.
+void layOutAsPath(const QVector<PlacedLine>& lines, const QFont& font, TextPath& result)
+{
+    QPainterPath path;
+    for (int k = 0; k < lines.size(); ++k)
+    {
+        addTextOutline(path, lines[k].origin, font, lines[k].text);
+        if (k == 0)
+            result.firstLineHeight = path.boundingRect().normalized().height();
+    }
+    const QRectF box = path.boundingRect();
+    path.translate(-box.left(), -box.top());
+    result.box = path.boundingRect();
+    result.elements.clear();
+    result.elements.reserve(path.elementCount());
+    for (int i = 0; i < path.elementCount(); ++i)
+        result.elements.append(path.elementAt(i));
+}
+
 TextPath layOut(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
                 int alignment)
 {
     TextPath result;
     if (!(s > 0) || !std::isfinite(s))
         return result;
-    const QFontMetricsF metrics(font);
-    const QStringList lines = layoutLines(text, metrics, lineMode, boxWidth, s);
-    bool firstLine = true;
-    for (int k = 0; k < lines.size(); ++k)
+    const QVector<PlacedLine> lines = placeLines(text, font, lineMode, boxWidth, leading, s, alignment);
+    if (!layOutFromGlyphs(lines, font, result))
     {
-        const QString& line = lines[k];
-        if (line.isEmpty())
-            continue;
-        const double w = metrics.boundingRect(line).width();
-        const double x = alignment == 1 ? (boxWidth - w) / 2 : (alignment == 2 ? boxWidth - w : 0.0);
-        addTextOutline(result.path, QPointF(x, k * leading / s), font, line);
-        if (firstLine)
-        {
-            result.firstLineHeight = result.path.boundingRect().normalized().height();
-            firstLine = false;
-        }
+        result = TextPath();
+        layOutAsPath(lines, font, result);
     }
-    const QRectF box = result.path.boundingRect();
-    result.path.translate(-box.left(), -box.top());
     return result;
 }
 
@@ -302,39 +608,55 @@ void appendTextCommands(DrawCommandList& list, const QString& text, double x, do
     appendBeginText(list);
     const double s = font.scale;
     const QFont qfont = makeFont(font.family, font.style, font.size, font.underline);
-    const QPainterPath path = layoutTextPath(text, qfont, font.lineMode, boxWidth, font.leading, s, alignment).path;
-    const double slack = boxWidth - path.boundingRect().width() * s;
+    const TextPath laidOut = layoutTextPath(text, qfont, font.lineMode, boxWidth, font.leading, s, alignment);
+    const QVector<QPainterPath::Element>& elements = laidOut.elements;
+    const double slack = boxWidth - laidOut.box.width() * s;
     if (alignment == 1)
         x += slack / 2;
     else if (alignment == 2)
         x += slack;
     appendSetColor(list, colorIndex);
     appendNewPath(list);
+    // A text is a few hundred commands: they are made in place, one for each point or curve, in a list grown by at
+    // least half so that the texts of a long picture do not copy it each time.
+    const std::size_t first = list.size();
+    const std::size_t needed = first + elements.size();
+    if (list.capacity() < needed)
+        list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
+    list.resize(needed);
+    DrawCommand* c = list.data() + first;
     const auto point = [&](const QPainterPath::Element& e) {
         return QPointF(s * e.x + x, boundsHeight - (s * e.y + y));
     };
-    for (int i = 0; i < path.elementCount(); ++i)
+    const int n = elements.size();
+    for (int i = 0; i < n; ++i)
     {
-        const QPainterPath::Element& e = path.elementAt(i);
-        if (e.isMoveTo())
+        const QPainterPath::Element& e = elements[i];
+        if (e.isMoveTo() || e.isLineTo())
         {
             const QPointF p = point(e);
-            appendMoveTo(list, p.x(), p.y());
+            c->type = e.isMoveTo() ? DrawCommand::MoveTo : DrawCommand::LineTo;
+            c->x1 = p.x();
+            c->y1 = p.y();
+            ++c;
         }
-        else if (e.isLineTo())
-        {
-            const QPointF p = point(e);
-            appendLineTo(list, p.x(), p.y());
-        }
-        else if (e.isCurveTo() && i + 2 < path.elementCount())
+        else if (e.isCurveTo() && i + 2 < n)
         {
             const QPointF c1 = point(e);
-            const QPointF c2 = point(path.elementAt(i + 1));
-            const QPointF end = point(path.elementAt(i + 2));
-            appendCurveTo(list, c1.x(), c1.y(), c2.x(), c2.y(), end.x(), end.y());
+            const QPointF c2 = point(elements[i + 1]);
+            const QPointF end = point(elements[i + 2]);
+            c->type = DrawCommand::CurveTo;
+            c->x1 = c1.x();
+            c->y1 = c1.y();
+            c->x2 = c2.x();
+            c->y2 = c2.y();
+            c->x3 = end.x();
+            c->y3 = end.y();
+            ++c;
             i += 2;
         }
     }
+    list.resize(c - list.data());
     appendClosePath(list);
     appendFill(list);
 }
