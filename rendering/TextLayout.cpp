@@ -464,26 +464,36 @@ QRectF elementBounds(const QVector<QPainterPath::Element>& elements)
 {
     if (elements.isEmpty())
         return QRectF();
-    // The box is the least and greatest of the values the elements contribute, whatever their order: the points'
-    // own first, then those of the curves that reach out of them. A curve stays within its control points, so one
-    // whose control points lie inside cannot move the box (the margin covers the rounding of its points).
+    // The box is the least and greatest of the values the elements contribute, whatever their order: the points
+    // their own, each curve its box, which holds the curve's ends. A curve stays within its control points, so one
+    // whose control points lie inside the ends of all points and curves cannot move the box (the margin covers the
+    // rounding of its points), and only the curves that reach out are computed.
     const int n = elements.size();
     Extent box{elements[0].x, elements[0].y, elements[0].x, elements[0].y};
+    Extent ends = box;
     for (int i = 1; i < n; ++i)
     {
         const QPainterPath::Element& e = elements[i];
-        if (e.isCurveTo())
-            i += 2;
-        else if (e.isMoveTo() || e.isLineTo())
+        if (e.isMoveTo() || e.isLineTo())
         {
             box.minX = std::min(box.minX, e.x);
             box.maxX = std::max(box.maxX, e.x);
             box.minY = std::min(box.minY, e.y);
             box.maxY = std::max(box.maxY, e.y);
         }
+        else if (!e.isCurveTo())
+            continue;
+        else if (i + 2 < n)
+            i += 2;
+        else
+            break;
+        ends.minX = std::min(ends.minX, elements[i].x);
+        ends.maxX = std::max(ends.maxX, elements[i].x);
+        ends.minY = std::min(ends.minY, elements[i].y);
+        ends.maxY = std::max(ends.maxY, elements[i].y);
     }
-    const Extent inner{box.minX + roundingMargin(box.minX), box.minY + roundingMargin(box.minY),
-                       box.maxX - roundingMargin(box.maxX), box.maxY - roundingMargin(box.maxY)};
+    const Extent inner{ends.minX + roundingMargin(ends.minX), ends.minY + roundingMargin(ends.minY),
+                       ends.maxX - roundingMargin(ends.maxX), ends.maxY - roundingMargin(ends.maxY)};
     for (int i = 1; i + 2 < n; ++i)
     {
         if (!elements[i].isCurveTo())
@@ -527,13 +537,8 @@ QVector<PlacedLine> placeLines(const QString& text, const QFont& font, int lineM
         const QString& line = lines[k];
         if (line.isEmpty())
             continue;
-        // Only centred and right-aligned lines need their width.
-        double x = 0.0;
-        if (alignment == 1 || alignment == 2)
-        {
-            const double w = metrics.boundingRect(line).width();
-            x = alignment == 1 ? (boxWidth - w) / 2 : boxWidth - w;
-        }
+        const double w = metrics.boundingRect(line).width();
+        const double x = alignment == 1 ? (boxWidth - w) / 2 : (alignment == 2 ? boxWidth - w : 0.0);
         placed.append({line, QPointF(x, k * leading / s)});
     }
     return placed;
@@ -617,14 +622,11 @@ void appendTextCommands(DrawCommandList& list, const QString& text, double x, do
         x += slack;
     appendSetColor(list, colorIndex);
     appendNewPath(list);
-    // A text is a few hundred commands: they are made in place, one for each point or curve, in a list grown by at
-    // least half so that the texts of a long picture do not copy it each time.
-    const std::size_t first = list.size();
-    const std::size_t needed = first + elements.size();
+    // A text is a few hundred commands, at most one for each element: room is made once, doubling as push_back
+    // would.
+    const std::size_t needed = list.size() + elements.size() + 2;
     if (list.capacity() < needed)
-        list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
-    list.resize(needed);
-    DrawCommand* c = list.data() + first;
+        list.reserve(std::max(needed, 2 * list.capacity()));
     const auto point = [&](const QPainterPath::Element& e) {
         return QPointF(s * e.x + x, boundsHeight - (s * e.y + y));
     };
@@ -632,31 +634,32 @@ void appendTextCommands(DrawCommandList& list, const QString& text, double x, do
     for (int i = 0; i < n; ++i)
     {
         const QPainterPath::Element& e = elements[i];
+        DrawCommand c;
         if (e.isMoveTo() || e.isLineTo())
         {
             const QPointF p = point(e);
-            c->type = e.isMoveTo() ? DrawCommand::MoveTo : DrawCommand::LineTo;
-            c->x1 = p.x();
-            c->y1 = p.y();
-            ++c;
+            c.type = e.isMoveTo() ? DrawCommand::MoveTo : DrawCommand::LineTo;
+            c.x1 = p.x();
+            c.y1 = p.y();
         }
         else if (e.isCurveTo() && i + 2 < n)
         {
             const QPointF c1 = point(e);
             const QPointF c2 = point(elements[i + 1]);
             const QPointF end = point(elements[i + 2]);
-            c->type = DrawCommand::CurveTo;
-            c->x1 = c1.x();
-            c->y1 = c1.y();
-            c->x2 = c2.x();
-            c->y2 = c2.y();
-            c->x3 = end.x();
-            c->y3 = end.y();
-            ++c;
+            c.type = DrawCommand::CurveTo;
+            c.x1 = c1.x();
+            c.y1 = c1.y();
+            c.x2 = c2.x();
+            c.y2 = c2.y();
+            c.x3 = end.x();
+            c.y3 = end.y();
             i += 2;
         }
+        else
+            continue;
+        list.push_back(c);
     }
-    list.resize(c - list.data());
     appendClosePath(list);
     appendFill(list);
 }
