@@ -17,6 +17,7 @@
 #include <deque>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace Rendering
 {
@@ -460,60 +461,104 @@ double roundingMargin(double value)
 
 } // namespace
 
-QRectF elementBounds(const QVector<QPainterPath::Element>& elements)
+namespace
 {
+
+/// The bounds of an outline with what moving it needs: the extent of its points, and the curves that reach past
+/// the ends of all points and curves (the others cannot move the box).
+struct OutlineBounds
+{
+    QRectF box;
+    Extent points{0, 0, 0, 0};
+    std::vector<int> reaching;
+};
+
+/// Widens `box` by the curve starting at element i - 1.
+void widenByCurve(Extent& box, const QPainterPath::Element* p)
+{
+    const QRectF r = curveBounds({p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y});
+    box.minX = std::min(box.minX, r.x());
+    box.maxX = std::max(box.maxX, r.right());
+    box.minY = std::min(box.minY, r.y());
+    box.maxY = std::max(box.maxY, r.bottom());
+}
+
+QRectF toRect(const Extent& e)
+{
+    return QRectF(e.minX, e.minY, e.maxX - e.minX, e.maxY - e.minY);
+}
+
+OutlineBounds outlineBounds(const QVector<QPainterPath::Element>& elements)
+{
+    OutlineBounds result;
     if (elements.isEmpty())
-        return QRectF();
+        return result;
     // The box is the least and greatest of the values the elements contribute, whatever their order: the points
     // their own, each curve its box, which holds the curve's ends. A curve stays within its control points, so one
     // whose control points lie inside the ends of all points and curves cannot move the box (the margin covers the
     // rounding of its points), and only the curves that reach out are computed.
     const int n = elements.size();
-    Extent box{elements[0].x, elements[0].y, elements[0].x, elements[0].y};
-    Extent ends = box;
+    const QPainterPath::Element* e = elements.constData();
+    Extent points{e[0].x, e[0].y, e[0].x, e[0].y};
+    Extent ends = points;
+    const auto widen = [](Extent& extent, const QPainterPath::Element& point) {
+        extent.minX = std::min(extent.minX, point.x);
+        extent.maxX = std::max(extent.maxX, point.x);
+        extent.minY = std::min(extent.minY, point.y);
+        extent.maxY = std::max(extent.maxY, point.y);
+    };
     for (int i = 1; i < n; ++i)
     {
-        const QPainterPath::Element& e = elements[i];
-        if (e.isMoveTo() || e.isLineTo())
-        {
-            box.minX = std::min(box.minX, e.x);
-            box.maxX = std::max(box.maxX, e.x);
-            box.minY = std::min(box.minY, e.y);
-            box.maxY = std::max(box.maxY, e.y);
-        }
-        else if (!e.isCurveTo())
+        if (e[i].isMoveTo() || e[i].isLineTo())
+            widen(points, e[i]);
+        else if (!e[i].isCurveTo())
             continue;
         else if (i + 2 < n)
             i += 2;
         else
             break;
-        ends.minX = std::min(ends.minX, elements[i].x);
-        ends.maxX = std::max(ends.maxX, elements[i].x);
-        ends.minY = std::min(ends.minY, elements[i].y);
-        ends.maxY = std::max(ends.maxY, elements[i].y);
+        widen(ends, e[i]);
     }
     const Extent inner{ends.minX + roundingMargin(ends.minX), ends.minY + roundingMargin(ends.minY),
                        ends.maxX - roundingMargin(ends.maxX), ends.maxY - roundingMargin(ends.maxY)};
+    const auto inside = [&inner](const QPainterPath::Element& point) {
+        return point.x > inner.minX && point.x < inner.maxX && point.y > inner.minY && point.y < inner.maxY;
+    };
+    result.points = points;
+    Extent box = points;
     for (int i = 1; i + 2 < n; ++i)
     {
-        if (!elements[i].isCurveTo())
+        if (!e[i].isCurveTo())
             continue;
-        const Bezier b{elements[i - 1].x, elements[i - 1].y, elements[i].x,     elements[i].y,
-                       elements[i + 1].x, elements[i + 1].y, elements[i + 2].x, elements[i + 2].y};
+        const QPainterPath::Element* p = e + i - 1;
         i += 2;
-        const auto inside = [](double v1, double v2, double v3, double v4, double low, double high) {
-            return std::min({v1, v2, v3, v4}) > low && std::max({v1, v2, v3, v4}) < high;
-        };
-        if (inside(b.x1, b.x2, b.x3, b.x4, inner.minX, inner.maxX) &&
-            inside(b.y1, b.y2, b.y3, b.y4, inner.minY, inner.maxY))
+        if (inside(p[1]) && inside(p[2]) && inside(p[0]) && inside(p[3]))
             continue;
-        const QRectF r = curveBounds(b);
-        box.minX = std::min(box.minX, r.x());
-        box.maxX = std::max(box.maxX, r.right());
-        box.minY = std::min(box.minY, r.y());
-        box.maxY = std::max(box.maxY, r.bottom());
+        result.reaching.push_back(p - e);
+        widenByCurve(box, p);
     }
-    return QRectF(box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
+    result.box = toRect(box);
+    return result;
+}
+
+/// The box of the outline measured by `before` once its elements were moved by (dx, dy) with translateElements.
+/// Rounding keeps the order of values, so the points' extent moves as they do; the curves that did not reach out
+/// are still well inside (by much more than the rounding of the move) and cannot move the box.
+QRectF movedBounds(const OutlineBounds& before, const QVector<QPainterPath::Element>& moved, double dx, double dy)
+{
+    if (moved.isEmpty() || (dx == 0 && dy == 0))
+        return before.box;
+    Extent box{before.points.minX + dx, before.points.minY + dy, before.points.maxX + dx, before.points.maxY + dy};
+    for (const int i : before.reaching)
+        widenByCurve(box, moved.constData() + i);
+    return toRect(box);
+}
+
+} // namespace
+
+QRectF elementBounds(const QVector<QPainterPath::Element>& elements)
+{
+    return outlineBounds(elements).box;
 }
 
 namespace
@@ -549,7 +594,7 @@ QVector<PlacedLine> placeLines(const QString& text, const QFont& font, int lineM
 bool layOutFromGlyphs(const QVector<PlacedLine>& lines, const QFont& font, TextPath& result)
 {
     int firstLineEnd = -1;
-    QRectF firstLineBox;
+    OutlineBounds firstLine;
     for (const PlacedLine& line : lines)
     {
         const LaidOutLine laidOut = layOutLine(line.origin, font, line.text);
@@ -560,14 +605,17 @@ bool layOutFromGlyphs(const QVector<PlacedLine>& lines, const QFont& font, TextP
         });
         if (firstLineEnd < 0)
         {
-            firstLineBox = elementBounds(result.elements);
+            firstLine = outlineBounds(result.elements);
             firstLineEnd = result.elements.size();
         }
     }
-    result.firstLineHeight = firstLineBox.normalized().height();
-    const QRectF box = result.elements.size() == firstLineEnd ? firstLineBox : elementBounds(result.elements);
-    translateElements(result.elements, -box.left(), -box.top());
-    result.box = elementBounds(result.elements);
+    result.firstLineHeight = firstLine.box.normalized().height();
+    const OutlineBounds bounds =
+        result.elements.size() == firstLineEnd ? std::move(firstLine) : outlineBounds(result.elements);
+    const double dx = -bounds.box.left();
+    const double dy = -bounds.box.top();
+    translateElements(result.elements, dx, dy);
+    result.box = movedBounds(bounds, result.elements, dx, dy);
     return true;
 }
 

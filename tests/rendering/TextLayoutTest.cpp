@@ -170,21 +170,69 @@ TEST(TextLayout, ElementBoundsEqualThoseOfQPainterPath)
     }
 }
 
+namespace
+{
+
+struct LayoutCase
+{
+    const char* name;
+    const char* family;
+    bool underline;
+    QString text;
+    int lineMode;
+    int alignment;
+    double boxWidth;
+    double s;
+};
+
+/// The layout against the same outlines built as one QPainterPath: each line placed by its metrics, the whole moved
+/// to (0, 0).
+void expectLayoutEqualsPath(const LayoutCase& c)
+{
+    SCOPED_TRACE(std::string(c.name) + " / " + c.family + " / " + c.text.toStdString() + " / alignment " +
+                 std::to_string(c.alignment));
+    const double leading = 11.5;
+    const QFont font = Rendering::makeFont(c.family, "Regular", 10, c.underline);
+    const QFontMetricsF metrics(font);
+    const QStringList lines = c.lineMode == 1 ? c.text.split('\n') : QStringList{c.text};
+    QPainterPath expected;
+    double firstLineHeight = 0;
+    bool first = true;
+    for (int k = 0; k < lines.size(); ++k)
+    {
+        if (lines[k].isEmpty())
+            continue;
+        const double w = metrics.boundingRect(lines[k]).width();
+        const double x = c.alignment == 1 ? (c.boxWidth - w) / 2 : (c.alignment == 2 ? c.boxWidth - w : 0.0);
+        Rendering::addTextOutline(expected, QPointF(x, k * leading / c.s), font, lines[k]);
+        if (first)
+            firstLineHeight = expected.boundingRect().normalized().height();
+        first = false;
+    }
+    const QRectF box = expected.boundingRect();
+    expected.translate(-box.left(), -box.top());
+    const QVector<QPainterPath::Element> elements = elementsOf(expected);
+    // Twice: the second time from the thread's kept layouts.
+    for (int round = 0; round < 2; ++round)
+    {
+        const Rendering::TextPath got =
+            Rendering::layoutTextPath(c.text, font, c.lineMode, c.boxWidth, leading, c.s, c.alignment);
+        ASSERT_EQ(got.elements.size(), elements.size());
+        for (int i = 0; i < elements.size(); ++i)
+            ASSERT_TRUE(got.elements[i].type == elements[i].type && sameDouble(got.elements[i].x, elements[i].x) &&
+                        sameDouble(got.elements[i].y, elements[i].y))
+                << "element " << i;
+        EXPECT_TRUE(sameRect(got.box, expected.boundingRect()));
+        EXPECT_TRUE(sameDouble(got.firstLineHeight, firstLineHeight));
+    }
+}
+
+} // namespace
+
 TEST(TextLayout, LayoutsEqualTheirQPainterPath)
 {
     Rendering::registerEmbeddedFonts();
-    struct Case
-    {
-        const char* name;
-        const char* family;
-        bool underline;
-        QString text;
-        int lineMode;
-        int alignment;
-        double boxWidth;
-        double s;
-    };
-    const Case cases[] = {
+    const LayoutCase cases[] = {
         {"EAN digits centred", "OCR-B", false, "006381", 0, 1, 120.5, 0.37},
         {"EAN first digit", "OCR-B", false, "4", 0, 1, 9.1, 0.37},
         {"left", "Liberation Sans", false, "Tessara 0042", 0, 0, 80, 1},
@@ -194,43 +242,12 @@ TEST(TextLayout, LayoutsEqualTheirQPainterPath)
         {"right to left", "DejaVu Sans", false, QString::fromUtf8("abc אבג 123"), 0, 0, 90, 0.75},
         {"blank", "Liberation Sans", false, "   ", 0, 1, 90, 0.75},
     };
-    const double leading = 11.5;
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const QFont font = Rendering::makeFont(c.family, "Regular", 10, c.underline);
-        // The outlines as one QPainterPath: each line placed by its metrics, the whole moved to (0, 0).
-        const QFontMetricsF metrics(font);
-        const QStringList lines = c.lineMode == 1 ? c.text.split('\n') : QStringList{c.text};
-        QPainterPath expected;
-        double firstLineHeight = 0;
-        bool first = true;
-        for (int k = 0; k < lines.size(); ++k)
-        {
-            if (lines[k].isEmpty())
-                continue;
-            const double w = metrics.boundingRect(lines[k]).width();
-            const double x = c.alignment == 1 ? (c.boxWidth - w) / 2 : (c.alignment == 2 ? c.boxWidth - w : 0.0);
-            Rendering::addTextOutline(expected, QPointF(x, k * leading / c.s), font, lines[k]);
-            if (first)
-                firstLineHeight = expected.boundingRect().normalized().height();
-            first = false;
-        }
-        const QRectF box = expected.boundingRect();
-        expected.translate(-box.left(), -box.top());
-        // Twice: the second time from the thread's kept layouts.
-        for (int round = 0; round < 2; ++round)
-        {
-            const Rendering::TextPath got =
-                Rendering::layoutTextPath(c.text, font, c.lineMode, c.boxWidth, leading, c.s, c.alignment);
-            const QVector<QPainterPath::Element> elements = elementsOf(expected);
-            ASSERT_EQ(got.elements.size(), elements.size());
-            for (int i = 0; i < elements.size(); ++i)
-                ASSERT_TRUE(got.elements[i].type == elements[i].type && sameDouble(got.elements[i].x, elements[i].x) &&
-                            sameDouble(got.elements[i].y, elements[i].y))
-                    << "element " << i;
-            EXPECT_TRUE(sameRect(got.box, expected.boundingRect()));
-            EXPECT_TRUE(sameDouble(got.firstLineHeight, firstLineHeight));
-        }
-    }
+    for (const LayoutCase& c : cases)
+        expectLayoutEqualsPath(c);
+    // Rows of a batch: digit groups in the fonts barcodes use, in each alignment and at several scales.
+    for (const char* family : {"OCR-B", "Tessara_OCRB", "Liberation Sans", "DejaVu Serif"})
+        for (const char* digits : {"0", "7", "123457", "888888", "906132", "4006381333931"})
+            for (int alignment = 0; alignment < 3; ++alignment)
+                for (const double s : {0.37, 1.7})
+                    expectLayoutEqualsPath({"digits", family, false, digits, 0, alignment, 47.3, s});
 }
