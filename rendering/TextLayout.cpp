@@ -112,12 +112,13 @@ std::pair<bool, bool> boldAndItalic(const QString& family, const QString& style)
     });
 }
 
-/// Names a glyph of a font: family, style, pixel size, weight, style, glyph index.
-using GlyphKey = std::tuple<QString, QString, double, int, int, quint32>;
+/// Names a glyph of a font: glyph index, pixel size, weight, style, family, style name. The numbers come first, so
+/// that looking a glyph up mostly compares numbers.
+using GlyphKey = std::tuple<quint32, double, int, int, QString, QString>;
 
 GlyphKey glyphKey(const QRawFont& font)
 {
-    return {font.familyName(), font.styleName(), font.pixelSize(), font.weight(), int(font.style()), 0};
+    return {0, font.pixelSize(), font.weight(), int(font.style()), font.familyName(), font.styleName()};
 }
 
 /// A glyph's outline at the origin, with its elements for copying.
@@ -132,7 +133,7 @@ struct GlyphOutline
 GlyphOutline glyphOutline(const QRawFont& font, GlyphKey& key, quint32 glyph)
 {
     static FontAnswers<GlyphKey, GlyphOutline> outlines(20000);
-    std::get<5>(key) = glyph;
+    std::get<0>(key) = glyph;
     return outlines.get(key, [&] {
         GlyphOutline outline{font.pathForGlyph(glyph), {}};
         outline.elements.reserve(outline.path.elementCount());
