@@ -25,6 +25,314 @@ namespace Rendering
 namespace
 {
 
+// The bounds below follow QPainterPath::computeBoundingRect and its curve extrema (qpainterpath.cpp, Qt 5.15)
+// operation for operation, so that they give its doubles; TextLayoutTest holds them against QPainterPath.
+
+struct Extent
+{
+    double minX;
+    double minY;
+    double maxX;
+    double maxY;
+};
+
+struct Bezier
+{
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+
+    /// As QBezier::pointAt.
+    QPointF pointAt(double t) const
+    {
+        const double m_t = 1. - t;
+        double x;
+        double y;
+        {
+            double a = x1 * m_t + x2 * t;
+            double b = x2 * m_t + x3 * t;
+            const double c = x3 * m_t + x4 * t;
+            a = a * m_t + b * t;
+            b = b * m_t + c * t;
+            x = a * m_t + b * t;
+        }
+        {
+            double a = y1 * m_t + y2 * t;
+            double b = y2 * m_t + y3 * t;
+            const double c = y3 * m_t + y4 * t;
+            a = a * m_t + b * t;
+            b = b * m_t + c * t;
+            y = a * m_t + b * t;
+        }
+        return QPointF(x, y);
+    }
+};
+
+/// Widens `e` by the curve's point at `t` when t lies on the curve.
+void checkCurveAt(const Bezier& b, double t, Extent& e)
+{
+    if (!(t >= 0 && t <= 1))
+        return;
+    const QPointF p = b.pointAt(t);
+    if (p.x() < e.minX)
+        e.minX = p.x();
+    else if (p.x() > e.maxX)
+        e.maxX = p.x();
+    if (p.y() < e.minY)
+        e.minY = p.y();
+    else if (p.y() > e.maxY)
+        e.maxY = p.y();
+}
+
+/// Widens `e` by the turning points of one coordinate, whose derivative's coefficients are a, b and c.
+void checkTurningPoints(const Bezier& bezier, double a, double b, double c, Extent& e)
+{
+    // A quadratic derivative would divide by zero; a straight curve is covered by its ends.
+    if (qFuzzyIsNull(a))
+    {
+        if (!qFuzzyIsNull(b))
+            checkCurveAt(bezier, -c / b, e);
+        return;
+    }
+    const double discriminant = b * b - 4 * a * c;
+    if (discriminant < 0)
+        return;
+    const double root = qSqrt(discriminant);
+    const double rcp = 1 / (2 * a);
+    checkCurveAt(bezier, (-b + root) * rcp, e);
+    checkCurveAt(bezier, (-b - root) * rcp, e);
+}
+
+/// As qt_painterpath_bezier_extrema.
+QRectF curveBounds(const Bezier& b)
+{
+    Extent e;
+    if (b.x1 < b.x4)
+    {
+        e.minX = b.x1;
+        e.maxX = b.x4;
+    }
+    else
+    {
+        e.minX = b.x4;
+        e.maxX = b.x1;
+    }
+    if (b.y1 < b.y4)
+    {
+        e.minY = b.y1;
+        e.maxY = b.y4;
+    }
+    else
+    {
+        e.minY = b.y4;
+        e.maxY = b.y1;
+    }
+    checkTurningPoints(b, 3 * (-b.x1 + 3 * b.x2 - 3 * b.x3 + b.x4), 6 * (b.x1 - 2 * b.x2 + b.x3), 3 * (-b.x1 + b.x2),
+                       e);
+    checkTurningPoints(b, 3 * (-b.y1 + 3 * b.y2 - 3 * b.y3 + b.y4), 6 * (b.y1 - 2 * b.y2 + b.y3), 3 * (-b.y1 + b.y2),
+                       e);
+    return QRectF(e.minX, e.minY, e.maxX - e.minX, e.maxY - e.minY);
+}
+
+} // namespace
+
+namespace
+{
+
+/// What an outline's box is found from: the extent of its points, that of all its points and curve ends, and the
+/// curves that may reach past the latter (the first of each curve's four elements).
+struct OutlineSketch
+{
+    Extent points{0, 0, 0, 0};
+    Extent ends{0, 0, 0, 0};
+    std::vector<int> curves;
+};
+
+/// The bounds of an outline with what moving it needs: the extent of its points, and the curves that reach past
+/// the ends of all points and curves (the others cannot move the box).
+struct OutlineBounds
+{
+    QRectF box;
+    Extent points{0, 0, 0, 0};
+    std::vector<int> reaching;
+};
+
+/// Widens `box` by the curve whose first element is `p`.
+void widenByCurve(Extent& box, const QPainterPath::Element* p)
+{
+    const QRectF r = curveBounds({p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y});
+    box.minX = std::min(box.minX, r.x());
+    box.maxX = std::max(box.maxX, r.right());
+    box.minY = std::min(box.minY, r.y());
+    box.maxY = std::max(box.maxY, r.bottom());
+}
+
+QRectF toRect(const Extent& e)
+{
+    return QRectF(e.minX, e.minY, e.maxX - e.minX, e.maxY - e.minY);
+}
+
+Extent shrunk(const Extent& e, double factor)
+{
+    return {e.minX + factor * (1 + std::abs(e.minX)), e.minY + factor * (1 + std::abs(e.minY)),
+            e.maxX - factor * (1 + std::abs(e.maxX)), e.maxY - factor * (1 + std::abs(e.maxY))};
+}
+
+bool strictlyInside(const QPainterPath::Element& point, const Extent& e)
+{
+    return point.x > e.minX && point.x < e.maxX && point.y > e.minY && point.y < e.maxY;
+}
+
+bool curveInside(const QPainterPath::Element* p, const Extent& e)
+{
+    return strictlyInside(p[1], e) && strictlyInside(p[2], e) && strictlyInside(p[0], e) && strictlyInside(p[3], e);
+}
+
+// The box is the least and greatest of the values the elements contribute, whatever their order: the points their
+// own, each curve its box, which holds the curve's ends. A curve stays within its control points, so one whose
+// control points lie inside the ends of all points and curves cannot move the box (a margin covers the rounding of
+// its points), and only the curves that reach out are computed.
+
+/// The sketch of `elements`, keeping the curves that are not inside their ends by `margin` (relative).
+OutlineSketch sketchOf(const QVector<QPainterPath::Element>& elements, double margin)
+{
+    OutlineSketch sketch;
+    const int n = elements.size();
+    if (n == 0)
+        return sketch;
+    const QPainterPath::Element* e = elements.constData();
+    sketch.points = {e[0].x, e[0].y, e[0].x, e[0].y};
+    sketch.ends = sketch.points;
+    const auto widen = [](Extent& extent, const QPainterPath::Element& point) {
+        extent.minX = std::min(extent.minX, point.x);
+        extent.maxX = std::max(extent.maxX, point.x);
+        extent.minY = std::min(extent.minY, point.y);
+        extent.maxY = std::max(extent.maxY, point.y);
+    };
+    for (int i = 1; i < n; ++i)
+    {
+        if (e[i].isMoveTo() || e[i].isLineTo())
+            widen(sketch.points, e[i]);
+        else if (!e[i].isCurveTo())
+            continue;
+        else if (i + 2 < n)
+            i += 2;
+        else
+            break;
+        widen(sketch.ends, e[i]);
+    }
+    const Extent inner = shrunk(sketch.ends, margin);
+    for (int i = 1; i + 2 < n; ++i)
+    {
+        if (!e[i].isCurveTo())
+            continue;
+        if (!curveInside(e + i - 1, inner))
+            sketch.curves.push_back(i - 1);
+        i += 2;
+    }
+    return sketch;
+}
+
+/// The margin within which curves are computed: far beyond the rounding of a curve's points.
+constexpr double CURVE_MARGIN = 1e-9;
+/// The margin of a glyph's own sketch: beyond the rounding of moving it by up to MAX_GLYPH_MOVE too.
+constexpr double GLYPH_CURVE_MARGIN = 1e-6;
+constexpr double MAX_GLYPH_MOVE = 1e6;
+
+/// Builds the sketch of glyph outlines appended one after the other from the glyphs' own: the extents move as the
+/// points do (rounding keeps their order), and a curve well inside its glyph is well inside the text.
+class SketchBuilder
+{
+public:
+    /// Records a glyph's elements, sketched as `glyph`, moved by (dx, dy) as appendMoved put them at `first`.
+    void add(const QVector<QPainterPath::Element>& elements, const OutlineSketch& glyph, int first, double dx,
+             double dy)
+    {
+        if (elements.isEmpty())
+            return;
+        // A trailing move is dropped by the next glyph, and a far move rounds beyond the glyph's margin.
+        if (elements.constLast().isMoveTo() || !(std::abs(dx) < MAX_GLYPH_MOVE && std::abs(dy) < MAX_GLYPH_MOVE))
+            m_valid = false;
+        const bool still = dx == 0 && dy == 0;
+        const auto moved = [&](const Extent& e) {
+            return still ? e : Extent{e.minX + dx, e.minY + dy, e.maxX + dx, e.maxY + dy};
+        };
+        const Extent points = moved(glyph.points);
+        const Extent ends = moved(glyph.ends);
+        if (m_empty)
+        {
+            m_sketch.points = points;
+            m_sketch.ends = ends;
+            m_empty = false;
+        }
+        else
+        {
+            widen(m_sketch.points, points);
+            widen(m_sketch.ends, ends);
+        }
+        for (const int i : glyph.curves)
+            m_sketch.curves.push_back(first + i);
+    }
+
+    /// The sketch, when every glyph could be taken as it is.
+    bool valid() const { return m_valid; }
+    const OutlineSketch& sketch() const { return m_sketch; }
+
+private:
+    static void widen(Extent& e, const Extent& by)
+    {
+        e.minX = std::min(e.minX, by.minX);
+        e.maxX = std::max(e.maxX, by.maxX);
+        e.minY = std::min(e.minY, by.minY);
+        e.maxY = std::max(e.maxY, by.maxY);
+    }
+
+    OutlineSketch m_sketch;
+    bool m_empty = true;
+    bool m_valid = true;
+};
+
+OutlineBounds boundsOf(const OutlineSketch& sketch, const QVector<QPainterPath::Element>& elements)
+{
+    OutlineBounds result;
+    if (elements.isEmpty())
+        return result;
+    const Extent inner = shrunk(sketch.ends, CURVE_MARGIN);
+    result.points = sketch.points;
+    Extent box = sketch.points;
+    for (const int i : sketch.curves)
+    {
+        const QPainterPath::Element* p = elements.constData() + i;
+        if (curveInside(p, inner))
+            continue;
+        result.reaching.push_back(i);
+        widenByCurve(box, p);
+    }
+    result.box = toRect(box);
+    return result;
+}
+
+OutlineBounds outlineBounds(const QVector<QPainterPath::Element>& elements)
+{
+    return boundsOf(sketchOf(elements, CURVE_MARGIN), elements);
+}
+
+/// The box of the outline measured by `before` once its elements were moved by (dx, dy) with translateElements.
+/// Rounding keeps the order of values, so the points' extent moves as they do; the curves that did not reach out
+/// are still well inside (by much more than the rounding of the move) and cannot move the box.
+QRectF movedBounds(const OutlineBounds& before, const QVector<QPainterPath::Element>& moved, double dx, double dy)
+{
+    if (moved.isEmpty() || (dx == 0 && dy == 0))
+        return before.box;
+    Extent box{before.points.minX + dx, before.points.minY + dy, before.points.maxX + dx, before.points.maxY + dy};
+    for (const int i : before.reaching)
+        widenByCurve(box, moved.constData() + i);
+    return toRect(box);
+}
+
+} // namespace
+
+namespace
+{
+
 /// A paint device that only reports a resolution; fonts bound to it are shaped at FONT_DPI.
 class FontResolutionDevice : public QPaintDevice
 {
@@ -126,6 +434,8 @@ struct GlyphOutline
 {
     QPainterPath path;
     QVector<QPainterPath::Element> elements;
+    /// Keeps the curves near the glyph's own ends, by a margin wide enough for any text it is moved into.
+    OutlineSketch sketch;
 };
 
 /// The glyph's outline: texts are drawn from a few glyphs, while loading one from the font file is slow (a batch
@@ -135,10 +445,11 @@ GlyphOutline glyphOutline(const QRawFont& font, GlyphKey& key, quint32 glyph)
     static FontAnswers<GlyphKey, GlyphOutline> outlines(20000);
     std::get<0>(key) = glyph;
     return outlines.get(key, [&] {
-        GlyphOutline outline{font.pathForGlyph(glyph), {}};
+        GlyphOutline outline{font.pathForGlyph(glyph), {}, {}};
         outline.elements.reserve(outline.path.elementCount());
         for (int i = 0; i < outline.path.elementCount(); ++i)
             outline.elements.append(outline.path.elementAt(i));
+        outline.sketch = sketchOf(outline.elements, GLYPH_CURVE_MARGIN);
         return outline;
     });
 }
@@ -344,219 +655,6 @@ TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, do
     return path;
 }
 
-namespace
-{
-
-// The bounds below follow QPainterPath::computeBoundingRect and its curve extrema (qpainterpath.cpp, Qt 5.15)
-// operation for operation, so that they give its doubles; TextLayoutTest holds them against QPainterPath.
-
-struct Extent
-{
-    double minX;
-    double minY;
-    double maxX;
-    double maxY;
-};
-
-struct Bezier
-{
-    double x1, y1, x2, y2, x3, y3, x4, y4;
-
-    /// As QBezier::pointAt.
-    QPointF pointAt(double t) const
-    {
-        const double m_t = 1. - t;
-        double x;
-        double y;
-        {
-            double a = x1 * m_t + x2 * t;
-            double b = x2 * m_t + x3 * t;
-            const double c = x3 * m_t + x4 * t;
-            a = a * m_t + b * t;
-            b = b * m_t + c * t;
-            x = a * m_t + b * t;
-        }
-        {
-            double a = y1 * m_t + y2 * t;
-            double b = y2 * m_t + y3 * t;
-            const double c = y3 * m_t + y4 * t;
-            a = a * m_t + b * t;
-            b = b * m_t + c * t;
-            y = a * m_t + b * t;
-        }
-        return QPointF(x, y);
-    }
-};
-
-/// Widens `e` by the curve's point at `t` when t lies on the curve.
-void checkCurveAt(const Bezier& b, double t, Extent& e)
-{
-    if (!(t >= 0 && t <= 1))
-        return;
-    const QPointF p = b.pointAt(t);
-    if (p.x() < e.minX)
-        e.minX = p.x();
-    else if (p.x() > e.maxX)
-        e.maxX = p.x();
-    if (p.y() < e.minY)
-        e.minY = p.y();
-    else if (p.y() > e.maxY)
-        e.maxY = p.y();
-}
-
-/// Widens `e` by the turning points of one coordinate, whose derivative's coefficients are a, b and c.
-void checkTurningPoints(const Bezier& bezier, double a, double b, double c, Extent& e)
-{
-    // A quadratic derivative would divide by zero; a straight curve is covered by its ends.
-    if (qFuzzyIsNull(a))
-    {
-        if (!qFuzzyIsNull(b))
-            checkCurveAt(bezier, -c / b, e);
-        return;
-    }
-    const double discriminant = b * b - 4 * a * c;
-    if (discriminant < 0)
-        return;
-    const double root = qSqrt(discriminant);
-    const double rcp = 1 / (2 * a);
-    checkCurveAt(bezier, (-b + root) * rcp, e);
-    checkCurveAt(bezier, (-b - root) * rcp, e);
-}
-
-/// As qt_painterpath_bezier_extrema.
-QRectF curveBounds(const Bezier& b)
-{
-    Extent e;
-    if (b.x1 < b.x4)
-    {
-        e.minX = b.x1;
-        e.maxX = b.x4;
-    }
-    else
-    {
-        e.minX = b.x4;
-        e.maxX = b.x1;
-    }
-    if (b.y1 < b.y4)
-    {
-        e.minY = b.y1;
-        e.maxY = b.y4;
-    }
-    else
-    {
-        e.minY = b.y4;
-        e.maxY = b.y1;
-    }
-    checkTurningPoints(b, 3 * (-b.x1 + 3 * b.x2 - 3 * b.x3 + b.x4), 6 * (b.x1 - 2 * b.x2 + b.x3), 3 * (-b.x1 + b.x2),
-                       e);
-    checkTurningPoints(b, 3 * (-b.y1 + 3 * b.y2 - 3 * b.y3 + b.y4), 6 * (b.y1 - 2 * b.y2 + b.y3), 3 * (-b.y1 + b.y2),
-                       e);
-    return QRectF(e.minX, e.minY, e.maxX - e.minX, e.maxY - e.minY);
-}
-
-/// A bound well beyond the rounding of a curve's points near `value`.
-double roundingMargin(double value)
-{
-    return 1e-9 * (1 + std::abs(value));
-}
-
-} // namespace
-
-namespace
-{
-
-/// The bounds of an outline with what moving it needs: the extent of its points, and the curves that reach past
-/// the ends of all points and curves (the others cannot move the box).
-struct OutlineBounds
-{
-    QRectF box;
-    Extent points{0, 0, 0, 0};
-    std::vector<int> reaching;
-};
-
-/// Widens `box` by the curve starting at element i - 1.
-void widenByCurve(Extent& box, const QPainterPath::Element* p)
-{
-    const QRectF r = curveBounds({p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y});
-    box.minX = std::min(box.minX, r.x());
-    box.maxX = std::max(box.maxX, r.right());
-    box.minY = std::min(box.minY, r.y());
-    box.maxY = std::max(box.maxY, r.bottom());
-}
-
-QRectF toRect(const Extent& e)
-{
-    return QRectF(e.minX, e.minY, e.maxX - e.minX, e.maxY - e.minY);
-}
-
-OutlineBounds outlineBounds(const QVector<QPainterPath::Element>& elements)
-{
-    OutlineBounds result;
-    if (elements.isEmpty())
-        return result;
-    // The box is the least and greatest of the values the elements contribute, whatever their order: the points
-    // their own, each curve its box, which holds the curve's ends. A curve stays within its control points, so one
-    // whose control points lie inside the ends of all points and curves cannot move the box (the margin covers the
-    // rounding of its points), and only the curves that reach out are computed.
-    const int n = elements.size();
-    const QPainterPath::Element* e = elements.constData();
-    Extent points{e[0].x, e[0].y, e[0].x, e[0].y};
-    Extent ends = points;
-    const auto widen = [](Extent& extent, const QPainterPath::Element& point) {
-        extent.minX = std::min(extent.minX, point.x);
-        extent.maxX = std::max(extent.maxX, point.x);
-        extent.minY = std::min(extent.minY, point.y);
-        extent.maxY = std::max(extent.maxY, point.y);
-    };
-    for (int i = 1; i < n; ++i)
-    {
-        if (e[i].isMoveTo() || e[i].isLineTo())
-            widen(points, e[i]);
-        else if (!e[i].isCurveTo())
-            continue;
-        else if (i + 2 < n)
-            i += 2;
-        else
-            break;
-        widen(ends, e[i]);
-    }
-    const Extent inner{ends.minX + roundingMargin(ends.minX), ends.minY + roundingMargin(ends.minY),
-                       ends.maxX - roundingMargin(ends.maxX), ends.maxY - roundingMargin(ends.maxY)};
-    const auto inside = [&inner](const QPainterPath::Element& point) {
-        return point.x > inner.minX && point.x < inner.maxX && point.y > inner.minY && point.y < inner.maxY;
-    };
-    result.points = points;
-    Extent box = points;
-    for (int i = 1; i + 2 < n; ++i)
-    {
-        if (!e[i].isCurveTo())
-            continue;
-        const QPainterPath::Element* p = e + i - 1;
-        i += 2;
-        if (inside(p[1]) && inside(p[2]) && inside(p[0]) && inside(p[3]))
-            continue;
-        result.reaching.push_back(p - e);
-        widenByCurve(box, p);
-    }
-    result.box = toRect(box);
-    return result;
-}
-
-/// The box of the outline measured by `before` once its elements were moved by (dx, dy) with translateElements.
-/// Rounding keeps the order of values, so the points' extent moves as they do; the curves that did not reach out
-/// are still well inside (by much more than the rounding of the move) and cannot move the box.
-QRectF movedBounds(const OutlineBounds& before, const QVector<QPainterPath::Element>& moved, double dx, double dy)
-{
-    if (moved.isEmpty() || (dx == 0 && dy == 0))
-        return before.box;
-    Extent box{before.points.minX + dx, before.points.minY + dy, before.points.maxX + dx, before.points.maxY + dy};
-    for (const int i : before.reaching)
-        widenByCurve(box, moved.constData() + i);
-    return toRect(box);
-}
-
-} // namespace
-
 QRectF elementBounds(const QVector<QPainterPath::Element>& elements)
 {
     return outlineBounds(elements).box;
@@ -596,6 +694,7 @@ bool layOutFromGlyphs(const QVector<PlacedLine>& lines, const QFont& font, TextP
 {
     int firstLineEnd = -1;
     OutlineBounds firstLine;
+    SketchBuilder sketch;
     for (const PlacedLine& line : lines)
     {
         const LaidOutLine laidOut = layOutLine(line.origin, font, line.text);
@@ -603,10 +702,11 @@ bool layOutFromGlyphs(const QVector<PlacedLine>& lines, const QFont& font, TextP
             return false;
         forEachGlyph(laidOut, line.origin, [&](const GlyphOutline& outline, double dx, double dy) {
             appendMoved(result.elements, outline.elements, dx, dy);
+            sketch.add(outline.elements, outline.sketch, result.elements.size() - outline.elements.size(), dx, dy);
         });
         if (firstLineEnd < 0)
         {
-            firstLine = outlineBounds(result.elements);
+            firstLine = sketch.valid() ? boundsOf(sketch.sketch(), result.elements) : outlineBounds(result.elements);
             firstLineEnd = result.elements.size();
         }
     }
