@@ -38,9 +38,6 @@ struct TextPath
     double firstLineHeight = 0;
 };
 
-/// What QPainterPath::boundingRect gives for a path of `elements`, to the last bit.
-QRectF elementBounds(const QVector<QPainterPath::Element>& elements);
-
 /// Adds the outlines of one line of text whose baseline starts at `origin`, the same path as QPainterPath::addText
 /// gives, built from glyph outlines kept for the process (decorated fonts, such as underlined ones, go through
 /// addText itself).

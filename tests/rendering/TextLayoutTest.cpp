@@ -2,6 +2,7 @@
 #include "rendering/TextLayout.h"
 
 #include "rendering/EmbeddedFonts.h"
+#include "rendering/OutlineBounds.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
