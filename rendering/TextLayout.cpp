@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -132,18 +133,20 @@ struct GlyphOutline
 };
 
 /// The glyph's outline: texts are drawn from a few glyphs, while loading one from the font file is slow (a batch
-/// draws the same digits in every row). `key` is the font's glyphKey, whose glyph index is set here.
-GlyphOutline glyphOutline(const QRawFont& font, GlyphKey& key, quint32 glyph)
+/// draws the same digits in every row). `key` is the font's glyphKey, whose glyph index is set here. Shared, so
+/// that handing it out under the lock copies no more than a pointer.
+std::shared_ptr<const GlyphOutline> glyphOutline(const QRawFont& font, GlyphKey& key, quint32 glyph)
 {
-    static FontAnswers<GlyphKey, GlyphOutline> outlines(20000);
+    static FontAnswers<GlyphKey, std::shared_ptr<const GlyphOutline>> outlines(20000);
     std::get<0>(key) = glyph;
     return outlines.get(key, [&] {
-        GlyphOutline outline{font.pathForGlyph(glyph), {}, {}};
-        outline.elements.reserve(outline.path.elementCount());
-        for (int i = 0; i < outline.path.elementCount(); ++i)
-            outline.elements.append(outline.path.elementAt(i));
-        outline.sketch = sketchOf(outline.elements, GLYPH_CURVE_MARGIN);
-        return outline;
+        auto outline = std::make_shared<GlyphOutline>();
+        outline->path = font.pathForGlyph(glyph);
+        outline->elements.reserve(outline->path.elementCount());
+        for (int i = 0; i < outline->path.elementCount(); ++i)
+            outline->elements.append(outline->path.elementAt(i));
+        outline->sketch = sketchOf(outline->elements, GLYPH_CURVE_MARGIN);
+        return std::shared_ptr<const GlyphOutline>(std::move(outline));
     });
 }
 
@@ -197,9 +200,9 @@ template <typename Add> void forEachGlyph(const LaidOutLine& laidOut, const QPoi
         const QVector<QPointF> positions = run.positions();
         for (int i = 0; i < glyphs.size(); ++i)
         {
-            const GlyphOutline outline = glyphOutline(rawFont, key, glyphs[i]);
-            if (!outline.path.isEmpty())
-                add(outline, x + positions[i].x(), y + positions[i].y());
+            const std::shared_ptr<const GlyphOutline> outline = glyphOutline(rawFont, key, glyphs[i]);
+            if (!outline->path.isEmpty())
+                add(*outline, x + positions[i].x(), y + positions[i].y());
         }
     }
 }
