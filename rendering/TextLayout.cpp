@@ -2,6 +2,7 @@
 
 #include "rendering/FontAnswers.h"
 #include "rendering/LineBreaks.h"
+#include "rendering/OutlineBounds.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -9,12 +10,16 @@
 #include <QPaintDevice>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace Rendering
 {
@@ -109,14 +114,40 @@ std::pair<bool, bool> boldAndItalic(const QString& family, const QString& style)
     });
 }
 
-/// A glyph's outline at the origin: texts are drawn from a few glyphs, while loading one from the font file is slow
-/// (a batch draws the same digits in every row).
-QPainterPath glyphOutline(const QRawFont& font, quint32 glyph)
+/// Names a glyph of a font: glyph index, pixel size, weight, style, family, style name. The numbers come first, so
+/// that looking a glyph up mostly compares numbers.
+using GlyphKey = std::tuple<quint32, double, int, int, QString, QString>;
+
+GlyphKey glyphKey(const QRawFont& font)
 {
-    using Key = std::tuple<QString, QString, double, int, int, quint32>;
-    static FontAnswers<Key, QPainterPath> outlines(20000);
-    return outlines.get({font.familyName(), font.styleName(), font.pixelSize(), font.weight(), int(font.style()), glyph},
-                        [&] { return font.pathForGlyph(glyph); });
+    return {0, font.pixelSize(), font.weight(), int(font.style()), font.familyName(), font.styleName()};
+}
+
+/// A glyph's outline at the origin, with its elements for copying.
+struct GlyphOutline
+{
+    QPainterPath path;
+    QVector<QPainterPath::Element> elements;
+    /// Keeps the curves near the glyph's own ends, by a margin wide enough for any text it is moved into.
+    OutlineSketch sketch;
+};
+
+/// The glyph's outline: texts are drawn from a few glyphs, while loading one from the font file is slow (a batch
+/// draws the same digits in every row). `key` is the font's glyphKey, whose glyph index is set here. Shared, so
+/// that handing it out under the lock copies no more than a pointer.
+std::shared_ptr<const GlyphOutline> glyphOutline(const QRawFont& font, GlyphKey& key, quint32 glyph)
+{
+    static FontAnswers<GlyphKey, std::shared_ptr<const GlyphOutline>> outlines(20000);
+    std::get<0>(key) = glyph;
+    return outlines.get(key, [&] {
+        auto outline = std::make_shared<GlyphOutline>();
+        outline->path = font.pathForGlyph(glyph);
+        outline->elements.reserve(outline->path.elementCount());
+        for (int i = 0; i < outline->path.elementCount(); ++i)
+            outline->elements.append(outline->path.elementAt(i));
+        outline->sketch = sketchOf(outline->elements, GLYPH_CURVE_MARGIN);
+        return std::shared_ptr<const GlyphOutline>(std::move(outline));
+    });
 }
 
 /// Text positions are kept in 1/64 units, as the font engine places glyphs.
@@ -125,40 +156,97 @@ double toFixedUnits(double value)
     return static_cast<int>(value * 64) / 64.0;
 }
 
-} // namespace
-
-void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font, const QString& line)
+/// A line laid out for its glyph runs, unless its outlines must come from QPainterPath::addText.
+struct LaidOutLine
 {
-    if (font.underline() || font.overline() || font.strikeOut())
-        return path.addText(origin, font, line);
+    bool viaAddText = false;
+    QList<QGlyphRun> runs;
+    double ascent = 0;
+};
+
+LaidOutLine layOutLine(const QPointF& origin, const QFont& font, const QString& line)
+{
+    LaidOutLine result;
+    result.viaAddText = font.underline() || font.overline() || font.strikeOut();
+    if (result.viaAddText)
+        return result;
     QTextLayout layout(line, font);
     layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine textLine = layout.createLine();
     layout.endLayout();
     if (!textLine.isValid())
-        return;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+        return result;
+    result.runs = layout.glyphRuns();
+    result.ascent = textLine.ascent();
     // The engine places each script item at its own start, cut to 1/64 towards zero; from a start left of zero such
     // cuts no longer add up, and right-to-left runs are ordered apart: those lines go through addText.
     const bool rightToLeft =
-        std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
-    if (rightToLeft || origin.x() < 0)
-        return path.addText(origin, font, line);
+        std::any_of(result.runs.begin(), result.runs.end(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
+    result.viaAddText = rightToLeft || origin.x() < 0;
+    return result;
+}
+
+/// Calls add(glyphOutline, dx, dy) for each glyph of the laid-out line with ink, moved by (dx, dy) from the origin.
+template <typename Add> void forEachGlyph(const LaidOutLine& laidOut, const QPointF& origin, Add add)
+{
     const double x = toFixedUnits(origin.x());
-    const double y = toFixedUnits(origin.y()) - textLine.ascent();
-    for (const QGlyphRun& run : runs)
+    const double y = toFixedUnits(origin.y()) - laidOut.ascent;
+    for (const QGlyphRun& run : laidOut.runs)
     {
         const QRawFont rawFont = run.rawFont();
+        GlyphKey key = glyphKey(rawFont);
         const QVector<quint32> glyphs = run.glyphIndexes();
         const QVector<QPointF> positions = run.positions();
         for (int i = 0; i < glyphs.size(); ++i)
         {
-            const QPainterPath outline = glyphOutline(rawFont, glyphs[i]);
-            if (!outline.isEmpty())
-                path.addPath(outline.translated(x + positions[i].x(), y + positions[i].y()));
+            const std::shared_ptr<const GlyphOutline> outline = glyphOutline(rawFont, key, glyphs[i]);
+            if (!outline->path.isEmpty())
+                add(*outline, x + positions[i].x(), y + positions[i].y());
         }
     }
+}
+
+/// Appends `outline` moved by (dx, dy), as QPainterPath::translated and addPath would: a trailing move is dropped.
+void appendMoved(QVector<QPainterPath::Element>& elements, const QVector<QPainterPath::Element>& outline, double dx,
+                 double dy)
+{
+    if (!elements.isEmpty() && elements.constLast().isMoveTo())
+        elements.removeLast();
+    const int first = elements.size();
+    elements += outline;
+    if (dx == 0 && dy == 0)
+        return;
+    QPainterPath::Element* e = elements.data() + first;
+    for (int i = 0; i < outline.size(); ++i)
+    {
+        e[i].x += dx;
+        e[i].y += dy;
+    }
+}
+
+/// Moves every element as QPainterPath::translate does.
+void translateElements(QVector<QPainterPath::Element>& elements, double dx, double dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    for (QPainterPath::Element& e : elements)
+    {
+        e.x += dx;
+        e.y += dy;
+    }
+}
+
+} // namespace
+
+void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font, const QString& line)
+{
+    const LaidOutLine laidOut = layOutLine(origin, font, line);
+    if (laidOut.viaAddText)
+        return path.addText(origin, font, line);
+    forEachGlyph(laidOut, origin, [&](const GlyphOutline& outline, double dx, double dy) {
+        path.addPath(outline.path.translated(dx, dy));
+    });
 }
 
 int fontGeneration()
@@ -266,15 +354,19 @@ TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, do
 namespace
 {
 
-TextPath layOut(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
-                int alignment)
+/// The lines of a text block with the left ends of their baselines, in the font's units.
+struct PlacedLine
 {
-    TextPath result;
-    if (!(s > 0) || !std::isfinite(s))
-        return result;
+    QString text;
+    QPointF origin;
+};
+
+QVector<PlacedLine> placeLines(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading,
+                               double s, int alignment)
+{
     const QFontMetricsF metrics(font);
     const QStringList lines = layoutLines(text, metrics, lineMode, boxWidth, s);
-    bool firstLine = true;
+    QVector<PlacedLine> placed;
     for (int k = 0; k < lines.size(); ++k)
     {
         const QString& line = lines[k];
@@ -282,15 +374,74 @@ TextPath layOut(const QString& text, const QFont& font, int lineMode, double box
             continue;
         const double w = metrics.boundingRect(line).width();
         const double x = alignment == 1 ? (boxWidth - w) / 2 : (alignment == 2 ? boxWidth - w : 0.0);
-        addTextOutline(result.path, QPointF(x, k * leading / s), font, line);
-        if (firstLine)
+        placed.append({line, QPointF(x, k * leading / s)});
+    }
+    return placed;
+}
+
+/// The outlines of lines that all go through glyph runs, appended straight from the kept glyph outlines; false
+/// when a line must go through addText.
+bool layOutFromGlyphs(const QVector<PlacedLine>& lines, const QFont& font, TextPath& result)
+{
+    int firstLineEnd = -1;
+    OutlineBounds firstLine;
+    SketchBuilder sketch;
+    for (const PlacedLine& line : lines)
+    {
+        const LaidOutLine laidOut = layOutLine(line.origin, font, line.text);
+        if (laidOut.viaAddText)
+            return false;
+        forEachGlyph(laidOut, line.origin, [&](const GlyphOutline& outline, double dx, double dy) {
+            appendMoved(result.elements, outline.elements, dx, dy);
+            sketch.add(outline.elements, outline.sketch, result.elements.size() - outline.elements.size(), dx, dy);
+        });
+        if (firstLineEnd < 0)
         {
-            result.firstLineHeight = result.path.boundingRect().normalized().height();
-            firstLine = false;
+            firstLine = sketch.valid() ? boundsOf(sketch.sketch(), result.elements) : outlineBounds(result.elements);
+            firstLineEnd = result.elements.size();
         }
     }
-    const QRectF box = result.path.boundingRect();
-    result.path.translate(-box.left(), -box.top());
+    result.firstLineHeight = firstLine.box.normalized().height();
+    const OutlineBounds bounds =
+        result.elements.size() == firstLineEnd ? std::move(firstLine) : outlineBounds(result.elements);
+    const double dx = -bounds.box.left();
+    const double dy = -bounds.box.top();
+    translateElements(result.elements, dx, dy);
+    result.box = movedBounds(bounds, result.elements, dx, dy);
+    return true;
+}
+
+/// The outlines built as one QPainterPath, for lines that go through addText.
+void layOutAsPath(const QVector<PlacedLine>& lines, const QFont& font, TextPath& result)
+{
+    QPainterPath path;
+    for (int k = 0; k < lines.size(); ++k)
+    {
+        addTextOutline(path, lines[k].origin, font, lines[k].text);
+        if (k == 0)
+            result.firstLineHeight = path.boundingRect().normalized().height();
+    }
+    const QRectF box = path.boundingRect();
+    path.translate(-box.left(), -box.top());
+    result.box = path.boundingRect();
+    result.elements.clear();
+    result.elements.reserve(path.elementCount());
+    for (int i = 0; i < path.elementCount(); ++i)
+        result.elements.append(path.elementAt(i));
+}
+
+TextPath layOut(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading, double s,
+                int alignment)
+{
+    TextPath result;
+    if (!(s > 0) || !std::isfinite(s))
+        return result;
+    const QVector<PlacedLine> lines = placeLines(text, font, lineMode, boxWidth, leading, s, alignment);
+    if (!layOutFromGlyphs(lines, font, result))
+    {
+        result = TextPath();
+        layOutAsPath(lines, font, result);
+    }
     return result;
 }
 
@@ -302,38 +453,52 @@ void appendTextCommands(DrawCommandList& list, const QString& text, double x, do
     appendBeginText(list);
     const double s = font.scale;
     const QFont qfont = makeFont(font.family, font.style, font.size, font.underline);
-    const QPainterPath path = layoutTextPath(text, qfont, font.lineMode, boxWidth, font.leading, s, alignment).path;
-    const double slack = boxWidth - path.boundingRect().width() * s;
+    const TextPath laidOut = layoutTextPath(text, qfont, font.lineMode, boxWidth, font.leading, s, alignment);
+    const QVector<QPainterPath::Element>& elements = laidOut.elements;
+    const double slack = boxWidth - laidOut.box.width() * s;
     if (alignment == 1)
         x += slack / 2;
     else if (alignment == 2)
         x += slack;
     appendSetColor(list, colorIndex);
     appendNewPath(list);
+    // A text is a few hundred commands, at most one for each element: room is made once, doubling as push_back
+    // would.
+    const std::size_t needed = list.size() + elements.size() + 2;
+    if (list.capacity() < needed)
+        list.reserve(std::max(needed, 2 * list.capacity()));
     const auto point = [&](const QPainterPath::Element& e) {
         return QPointF(s * e.x + x, boundsHeight - (s * e.y + y));
     };
-    for (int i = 0; i < path.elementCount(); ++i)
+    const int n = elements.size();
+    for (int i = 0; i < n; ++i)
     {
-        const QPainterPath::Element& e = path.elementAt(i);
-        if (e.isMoveTo())
+        const QPainterPath::Element& e = elements[i];
+        DrawCommand c;
+        if (e.isMoveTo() || e.isLineTo())
         {
             const QPointF p = point(e);
-            appendMoveTo(list, p.x(), p.y());
+            c.type = e.isMoveTo() ? DrawCommand::MoveTo : DrawCommand::LineTo;
+            c.x1 = p.x();
+            c.y1 = p.y();
         }
-        else if (e.isLineTo())
-        {
-            const QPointF p = point(e);
-            appendLineTo(list, p.x(), p.y());
-        }
-        else if (e.isCurveTo() && i + 2 < path.elementCount())
+        else if (e.isCurveTo() && i + 2 < n)
         {
             const QPointF c1 = point(e);
-            const QPointF c2 = point(path.elementAt(i + 1));
-            const QPointF end = point(path.elementAt(i + 2));
-            appendCurveTo(list, c1.x(), c1.y(), c2.x(), c2.y(), end.x(), end.y());
+            const QPointF c2 = point(elements[i + 1]);
+            const QPointF end = point(elements[i + 2]);
+            c.type = DrawCommand::CurveTo;
+            c.x1 = c1.x();
+            c.y1 = c1.y();
+            c.x2 = c2.x();
+            c.y2 = c2.y();
+            c.x3 = end.x();
+            c.y3 = end.y();
             i += 2;
         }
+        else
+            continue;
+        list.push_back(c);
     }
     appendClosePath(list);
     appendFill(list);

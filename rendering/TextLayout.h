@@ -6,7 +6,9 @@
 
 #include <QFont>
 #include <QPainterPath>
+#include <QRectF>
 #include <QString>
+#include <QVector>
 #include <string>
 
 namespace Rendering
@@ -27,10 +29,12 @@ void fontsChanged();
 /// italic as the font database says the style stands for. Its resolution is FONT_DPI.
 QFont makeFont(const std::string& family, const std::string& style, double pointSize, bool underline);
 
-/// The outlines of a laid-out text block and the height of its first line's ink (unscaled units).
+/// The outlines of a laid-out text block, as the elements of a QPainterPath, with their QPainterPath::boundingRect
+/// and the height of the first line's ink (unscaled units). Copies share the elements.
 struct TextPath
 {
-    QPainterPath path;
+    QVector<QPainterPath::Element> elements;
+    QRectF box;
     double firstLineHeight = 0;
 };
 

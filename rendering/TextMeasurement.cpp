@@ -104,6 +104,6 @@ TextMetrics TextMeasurement::measure(const std::string& text, const BarcodesLib:
         c *= UNMEASURED_FACTOR;
     const Rendering::TextPath laidOut = Rendering::layoutTextPath(QString::fromStdString(text), qfont, font.lineMode,
                                                                   mmToPt(font.width), font.leading, c, 0);
-    const QRectF r = laidOut.path.boundingRect();
+    const QRectF r = laidOut.box;
     return {ptToMm(r.width()) * c, ptToMm(r.height()) * c, actual, c, ptToMm(laidOut.firstLineHeight) * c};
 }

@@ -9,6 +9,7 @@
 #include "model/elements/Marks.h"
 #include "model/elements/TextBlocks.h"
 #include "rendering/Export.h"
+#include "rendering/TextLayout.h"
 #include "tests/rendering/RenderingFixtures.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <QImageReader>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -55,8 +57,8 @@ void spotColoursAndMarks(Model::Main& model)
 
 void underlinedWrappedCaption(Model::Main& model)
 {
-    TextBlocks::Text block = caption(QStringLiteral("Underlined and wrapped: {data} in a narrow box"),
-                                     QStringLiteral("DejaVu Serif"), 2);
+    TextBlocks::Text block =
+        caption(QStringLiteral("Underlined and wrapped: {data} in a narrow box"), QStringLiteral("DejaVu Serif"), 2);
     block.underline = true;
     block.lineMode = 2;
     block.width = 30;
@@ -183,6 +185,36 @@ bool writeFixtures()
     return !qEnvironmentVariableIsEmpty("TESSARA_WRITE_EXPORT_FIXTURES");
 }
 
+/// Checks an export of the case against its reference file (or writes that file).
+void checkAgainstReference(const Case& c, const char* format, const QString& folder)
+{
+    SCOPED_TRACE(std::string(c.name) + "." + format);
+    const QByteArray bytes = exportCase(c, format);
+    const QString path = QStringLiteral("%1/%2.%3").arg(folder, QLatin1String(c.name), QLatin1String(format));
+    if (writeFixtures())
+    {
+        QDir().mkpath(folder);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+        return;
+    }
+    const QByteArray expected = readFixture(path);
+    ASSERT_FALSE(expected.isEmpty()) << "missing reference file " << path.toStdString();
+    if (QLatin1String(format) != QLatin1String("png"))
+    {
+        EXPECT_TRUE(bytes == expected) << "differs from " << path.toStdString();
+        return;
+    }
+    const Picture actual = readPng(bytes);
+    const Picture reference = readPng(expected);
+    ASSERT_FALSE(actual.pixels.isNull());
+    EXPECT_EQ(actual.description, reference.description);
+    EXPECT_EQ(actual.dotsPerMeterX, reference.dotsPerMeterX);
+    EXPECT_EQ(actual.dotsPerMeterY, reference.dotsPerMeterY);
+    EXPECT_TRUE(actual.pixels == reference.pixels) << firstDifference(actual.pixels, reference.pixels).toStdString();
+}
+
 } // namespace
 
 TEST(ExportFixtures, FilesMatchTheReferenceFiles)
@@ -190,34 +222,45 @@ TEST(ExportFixtures, FilesMatchTheReferenceFiles)
     Testing::prepareDocumentRendering();
     const QString folder = writeFixtures() ? qEnvironmentVariable("TESSARA_WRITE_EXPORT_FIXTURES") : fixtureFolder();
     for (const Case& c : CASES)
-    {
         for (const char* format : FORMATS)
+            checkAgainstReference(c, format, folder);
+}
+
+TEST(ExportFixtures, KeptFontsAndLayoutsGiveTheSameFiles)
+{
+    if (writeFixtures())
+        GTEST_SKIP() << "writing the reference files";
+    Testing::prepareDocumentRendering();
+    // Once to fill the fonts, glyph outlines and layouts kept by the process and this thread, then backwards, so
+    // that every case meets what the others left behind.
+    for (const Case& c : CASES)
+        exportCase(c, "svg");
+    const int count = sizeof(CASES) / sizeof(CASES[0]);
+    for (int i = count - 1; i >= 0; --i)
+        for (int f = 2; f >= 0; --f)
+            checkAgainstReference(CASES[i], FORMATS[f], fixtureFolder());
+}
+
+TEST(ExportFixtures, BatchRowsInSequenceEqualFreshExports)
+{
+    Testing::prepareDocumentRendering();
+    // Consecutive numbers, as a batch draws them: the first digit and the left half repeat, the right half changes.
+    const char* const rows[] = {"400638133393", "400638133394", "400638133395", "400638133396",
+                                "400638199990", "590123412345", "400638133394"};
+    for (const char* format : {"svg", "eps"})
+    {
+        std::vector<QByteArray> inSequence;
+        for (const char* row : rows)
         {
-            SCOPED_TRACE(std::string(c.name) + "." + format);
-            const QByteArray bytes = exportCase(c, format);
-            const QString path = QStringLiteral("%1/%2.%3").arg(folder, QLatin1String(c.name), QLatin1String(format));
-            if (writeFixtures())
-            {
-                QDir().mkpath(folder);
-                QFile file(path);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-                file.write(bytes);
-                continue;
-            }
-            const QByteArray expected = readFixture(path);
-            ASSERT_FALSE(expected.isEmpty()) << "missing reference file " << path.toStdString();
-            if (QLatin1String(format) != QLatin1String("png"))
-            {
-                EXPECT_TRUE(bytes == expected) << "differs from " << path.toStdString();
-                continue;
-            }
-            const Picture actual = readPng(bytes);
-            const Picture reference = readPng(expected);
-            ASSERT_FALSE(actual.pixels.isNull());
-            EXPECT_EQ(actual.description, reference.description);
-            EXPECT_EQ(actual.dotsPerMeterX, reference.dotsPerMeterX);
-            EXPECT_EQ(actual.dotsPerMeterY, reference.dotsPerMeterY);
-            EXPECT_TRUE(actual.pixels == reference.pixels) << firstDifference(actual.pixels, reference.pixels).toStdString();
+            inSequence.push_back(exportCase({row, "ean-13", row, "", {}}, format));
+            ASSERT_GT(inSequence.back().size(), 1000) << row << "." << format;
+        }
+        for (size_t i = 0; i < inSequence.size(); ++i)
+        {
+            SCOPED_TRACE(std::string(rows[i]) + "." + format);
+            // A change of the installed fonts forgets every kept answer and layout.
+            Rendering::fontsChanged();
+            EXPECT_TRUE(exportCase({rows[i], "ean-13", rows[i], "", {}}, format) == inSequence[i]);
         }
     }
 }

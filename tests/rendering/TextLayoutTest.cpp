@@ -1,9 +1,14 @@
-// Text outlines built from kept glyph outlines against QPainterPath::addText.
-#include "rendering/EmbeddedFonts.h"
+// Text outlines built from kept glyph outlines, and their bounds, against QPainterPath.
 #include "rendering/TextLayout.h"
 
+#include "rendering/EmbeddedFonts.h"
+#include "rendering/OutlineBounds.h"
+
+#include <QFontMetricsF>
 #include <QPainterPath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iomanip>
 
 namespace
 {
@@ -18,9 +23,9 @@ namespace
         const QPainterPath::Element a = got.elementAt(i);
         const QPainterPath::Element b = expected.elementAt(i);
         if (a.type != b.type || std::abs(a.x - b.x) > 1e-9 || std::abs(a.y - b.y) > 1e-9)
-            return ::testing::AssertionFailure() << "element " << i << ": (" << a.x << ", " << a.y << ") type "
-                                                 << a.type << " instead of (" << b.x << ", " << b.y << ") type "
-                                                 << b.type;
+            return ::testing::AssertionFailure()
+                   << "element " << i << ": (" << a.x << ", " << a.y << ") type " << a.type << " instead of (" << b.x
+                   << ", " << b.y << ") type " << b.type;
     }
     return ::testing::AssertionSuccess();
 }
@@ -38,12 +43,18 @@ TEST(TextLayout, OutlinesEqualThoseOfAddText)
         bool underline;
     };
     const Font fonts[] = {
-        {"Liberation Sans", "Regular", 12, false}, {"OCR-B", "Regular", 9.5, false},
-        {"Liberation Serif", "Bold Italic", 31.7, false}, {"Liberation Sans", "Regular", 10, true},
+        {"Liberation Sans", "Regular", 12, false},
+        {"OCR-B", "Regular", 9.5, false},
+        {"Liberation Serif", "Bold Italic", 31.7, false},
+        {"Liberation Sans", "Regular", 10, true},
     };
     const QString texts[] = {
-        "4006381333931", "Tessara benchmark", QString::fromUtf8("Ünïcödé ßtraße ﬁ AVAWAY"),
-        QString::fromUtf8("abc אבג 123"), QString::fromUtf8("مرحبا بالعالم"), QString::fromUtf8("漢字 and ½"),
+        "4006381333931",
+        "Tessara benchmark",
+        QString::fromUtf8("Ünïcödé ßtraße ﬁ AVAWAY"),
+        QString::fromUtf8("abc אבג 123"),
+        QString::fromUtf8("مرحبا بالعالم"),
+        QString::fromUtf8("漢字 and ½"),
     };
     const QPointF origins[] = {{0, 0}, {12.3456, 7.891}, {-3.3, -0.01}, {100.0 / 3, 2.0 / 3}};
     for (const Font& f : fonts)
@@ -67,4 +78,177 @@ TEST(TextLayout, OutlinesEqualThoseOfAddText)
             }
         }
     }
+}
+
+namespace
+{
+
+QVector<QPainterPath::Element> elementsOf(const QPainterPath& path)
+{
+    QVector<QPainterPath::Element> elements;
+    for (int i = 0; i < path.elementCount(); ++i)
+        elements.append(path.elementAt(i));
+    return elements;
+}
+
+/// Exact equality, down to the sign of zero.
+bool sameDouble(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+::testing::AssertionResult sameRect(const QRectF& got, const QRectF& expected)
+{
+    if (sameDouble(got.x(), expected.x()) && sameDouble(got.y(), expected.y()) &&
+        sameDouble(got.width(), expected.width()) && sameDouble(got.height(), expected.height()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::setprecision(17) << "(" << got.x() << ", " << got.y() << ", "
+                                         << got.width() << ", " << got.height() << ") instead of (" << expected.x()
+                                         << ", " << expected.y() << ", " << expected.width() << ", "
+                                         << expected.height() << ")";
+}
+
+} // namespace
+
+TEST(TextLayout, ElementBoundsEqualThoseOfQPainterPath)
+{
+    Rendering::registerEmbeddedFonts();
+    // Glyph outlines at awkward origins, before and after moving their box to (0, 0), as the layouts do.
+    const QString texts[] = {"4006381333931", "Tessara 0042 &%@", QString::fromUtf8("Größe ½ ß AVAWAY"), "", " "};
+    const QPointF origins[] = {{0, 0}, {12.3456, 7.891}, {-3.3, -0.01}, {100.0 / 3, 2.0 / 3}, {1e4 / 7, -1e3 / 3}};
+    for (const char* family : {"Liberation Sans", "OCR-B", "DejaVu Serif", "Tessara_OCRA"})
+    {
+        const QFont font = Rendering::makeFont(family, "Regular", 10.3, false);
+        for (const QString& text : texts)
+            for (const QPointF& origin : origins)
+            {
+                SCOPED_TRACE(std::string(family) + " / " + text.toStdString() + " at " + std::to_string(origin.x()) +
+                             ", " + std::to_string(origin.y()));
+                QPainterPath path;
+                path.addText(origin, font, text);
+                EXPECT_TRUE(sameRect(Rendering::elementBounds(elementsOf(path)), path.boundingRect()));
+                const QRectF box = path.boundingRect();
+                path.translate(-box.left(), -box.top());
+                EXPECT_TRUE(sameRect(Rendering::elementBounds(elementsOf(path)), path.boundingRect()));
+            }
+    }
+
+    // Curves of every shape: bulging past their ends in one or both directions, nearly quadratic, straight, with
+    // coinciding points, among straight segments. Fixed pseudo-random control points.
+    quint32 seed = 12345;
+    const auto next = [&](double range) {
+        seed = seed * 1103515245u + 12345u;
+        return (static_cast<double>(seed >> 8) / (1u << 24) - 0.5) * range;
+    };
+    for (int round = 0; round < 400; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QPainterPath path;
+        path.moveTo(next(100), next(100));
+        for (int k = 0; k < 6; ++k)
+        {
+            const QPointF start = path.currentPosition();
+            const QPointF end(next(100), next(100));
+            switch ((round + k) % 5)
+            {
+            case 0:
+                path.cubicTo(next(300), next(300), next(300), next(300), end.x(), end.y());
+                break;
+            case 1: // a quadratic curve raised to a cubic one
+                path.quadTo(next(300), next(300), end.x(), end.y());
+                break;
+            case 2: // straight
+                path.cubicTo((2 * start + end) / 3, (start + 2 * end) / 3, end);
+                break;
+            case 3:
+                path.cubicTo(start, start, start);
+                break;
+            default:
+                path.lineTo(end);
+            }
+        }
+        EXPECT_TRUE(sameRect(Rendering::elementBounds(elementsOf(path)), path.boundingRect()));
+    }
+}
+
+namespace
+{
+
+struct LayoutCase
+{
+    const char* name;
+    const char* family;
+    bool underline;
+    QString text;
+    int lineMode;
+    int alignment;
+    double boxWidth;
+    double s;
+};
+
+/// The layout against the same outlines built as one QPainterPath: each line placed by its metrics, the whole moved
+/// to (0, 0).
+void expectLayoutEqualsPath(const LayoutCase& c)
+{
+    SCOPED_TRACE(std::string(c.name) + " / " + c.family + " / " + c.text.toStdString() + " / alignment " +
+                 std::to_string(c.alignment));
+    const double leading = 11.5;
+    const QFont font = Rendering::makeFont(c.family, "Regular", 10, c.underline);
+    const QFontMetricsF metrics(font);
+    const QStringList lines = c.lineMode == 1 ? c.text.split('\n') : QStringList{c.text};
+    QPainterPath expected;
+    double firstLineHeight = 0;
+    bool first = true;
+    for (int k = 0; k < lines.size(); ++k)
+    {
+        if (lines[k].isEmpty())
+            continue;
+        const double w = metrics.boundingRect(lines[k]).width();
+        const double x = c.alignment == 1 ? (c.boxWidth - w) / 2 : (c.alignment == 2 ? c.boxWidth - w : 0.0);
+        Rendering::addTextOutline(expected, QPointF(x, k * leading / c.s), font, lines[k]);
+        if (first)
+            firstLineHeight = expected.boundingRect().normalized().height();
+        first = false;
+    }
+    const QRectF box = expected.boundingRect();
+    expected.translate(-box.left(), -box.top());
+    const QVector<QPainterPath::Element> elements = elementsOf(expected);
+    // Twice: the second time from the thread's kept layouts.
+    for (int round = 0; round < 2; ++round)
+    {
+        const Rendering::TextPath got =
+            Rendering::layoutTextPath(c.text, font, c.lineMode, c.boxWidth, leading, c.s, c.alignment);
+        ASSERT_EQ(got.elements.size(), elements.size());
+        for (int i = 0; i < elements.size(); ++i)
+            ASSERT_TRUE(got.elements[i].type == elements[i].type && sameDouble(got.elements[i].x, elements[i].x) &&
+                        sameDouble(got.elements[i].y, elements[i].y))
+                << "element " << i;
+        EXPECT_TRUE(sameRect(got.box, expected.boundingRect()));
+        EXPECT_TRUE(sameDouble(got.firstLineHeight, firstLineHeight));
+    }
+}
+
+} // namespace
+
+TEST(TextLayout, LayoutsEqualTheirQPainterPath)
+{
+    Rendering::registerEmbeddedFonts();
+    const LayoutCase cases[] = {
+        {"EAN digits centred", "OCR-B", false, "006381", 0, 1, 120.5, 0.37},
+        {"EAN first digit", "OCR-B", false, "4", 0, 1, 9.1, 0.37},
+        {"left", "Liberation Sans", false, "Tessara 0042", 0, 0, 80, 1},
+        {"right, wider than the box", "DejaVu Serif", false, "Lot 9780201379624", 0, 2, 40, 0.75},
+        {"own lines", "DejaVu Sans", false, QString::fromUtf8("Größe 1€\n\nzweite Zeile"), 1, 1, 90, 0.75},
+        {"underlined", "Liberation Sans", true, "Lot 12345", 0, 1, 90, 0.75},
+        {"right to left", "DejaVu Sans", false, QString::fromUtf8("abc אבג 123"), 0, 0, 90, 0.75},
+        {"blank", "Liberation Sans", false, "   ", 0, 1, 90, 0.75},
+    };
+    for (const LayoutCase& c : cases)
+        expectLayoutEqualsPath(c);
+    // Rows of a batch: digit groups in the fonts barcodes use, in each alignment and at several scales.
+    for (const char* family : {"OCR-B", "Tessara_OCRB", "Liberation Sans", "DejaVu Serif"})
+        for (const char* digits : {"0", "7", "123457", "888888", "906132", "4006381333931"})
+            for (int alignment = 0; alignment < 3; ++alignment)
+                for (const double s : {0.37, 1.7})
+                    expectLayoutEqualsPath({"digits", family, false, digits, 0, alignment, 47.3, s});
 }
