@@ -5,6 +5,8 @@
 #include "rendering/TextMeasurement.h"
 #include "rendering/Units.h"
 
+#include <algorithm>
+
 using Rendering::mmToPt;
 
 Render2Commands::Render2Commands(const QRectF& bounds, DrawCommandList* commands)
@@ -57,10 +59,17 @@ RecordedPicture recordPicture(BarcodesLib::IRenderable& tree)
     tree.render(picture.area, nullptr, &measurement);
     const BarcodesLib::Rect& total = picture.area.total;
     picture.bounds = QRectF(mmToPt(total.x), mmToPt(total.y), mmToPt(total.width), mmToPt(total.height));
+    // Pictures drawn one after another on a thread are mostly of one design (the rows of a batch, the previews of
+    // an edit): room for as many commands as the last one had saves growing the list step by step. A very large
+    // picture does not make every later one take as much memory.
+    constexpr std::size_t MAX_COMMANDS_RESERVED = 16384;
+    thread_local std::size_t lastCommandCount = 0;
+    picture.commands.reserve(std::min(lastCommandCount, MAX_COMMANDS_RESERVED));
     Render2Commands canvas(picture.bounds, &picture.commands);
     canvas.setOffsets(-picture.bounds.left(), -picture.bounds.top());
     picture.area = {};
     tree.render(picture.area, &canvas, &measurement);
+    lastCommandCount = picture.commands.size();
     return picture;
 }
 
