@@ -186,7 +186,7 @@ constexpr std::size_t EMPTY_TAIL_LENGTH = sizeof EMPTY_TAIL - 1;
 /// The text that QXmlStreamWriter wrote with auto-formatting (indent 4), built by hand, up to the end of the start tag
 /// of the group: an export writes thousands of numbers, and the stream writer with a QString per number took half of
 /// its time. Sizes in centimetres.
-QByteArray headText(double width, double height)
+QByteArray headText(const QString& version, double width, double height)
 {
     QByteArray out;
     out.reserve(1024);
@@ -194,7 +194,7 @@ QByteArray headText(double width, double height)
            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
            "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">\n"
            "<!-- Generator: Lumenta Tessara ";
-    appendCommentText(out, QCoreApplication::applicationVersion());
+    appendCommentText(out, version);
     out += " -->\n"
            "<svg version=\"1.1\" baseProfile=\"tiny\" xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:tessara=\"https://www.veltrane.com/tessara\" width=\"";
@@ -213,6 +213,28 @@ QByteArray headText(double width, double height)
     return out;
 }
 
+/// headText of the application version: the rows of a batch share their head, so each thread keeps the last one.
+const QByteArray& headText(double width, double height)
+{
+    struct Recent
+    {
+        QString version;
+        std::uint64_t widthBits = 0;
+        std::uint64_t heightBits = 0;
+        QByteArray text;
+    };
+    thread_local Recent recent;
+    const QString version = QCoreApplication::applicationVersion();
+    std::uint64_t widthBits = 0;
+    std::uint64_t heightBits = 0;
+    std::memcpy(&widthBits, &width, sizeof widthBits);
+    std::memcpy(&heightBits, &height, sizeof heightBits);
+    if (recent.text.isEmpty() || recent.widthBits != widthBits || recent.heightBits != heightBits ||
+        recent.version != version)
+        recent = {version, widthBits, heightBits, headText(version, width, height)};
+    return recent.text;
+}
+
 } // namespace
 
 SerializerSVG::SerializerSVG(const SerializerColors& colors)
@@ -226,7 +248,7 @@ SerializerSVG::SerializerSVG(const SerializerColors& colors)
 void SerializerSVG::beginPage(double width, double height)
 {
     // The head goes first in the buffer, so that takeDocument hands the whole text out without a copy.
-    const QByteArray head = headText(width * CM_PER_POINT, height * CM_PER_POINT);
+    const QByteArray& head = headText(width * CM_PER_POINT, height * CM_PER_POINT);
     m_size = 0;
     m_headSize = static_cast<std::size_t>(head.size());
     reserve(m_headSize + 2);
@@ -347,7 +369,7 @@ QByteArray SerializerSVG::document() const
     const std::size_t body = m_pathStart == NO_PATH ? m_size : m_pathStart;
     QByteArray out;
     if (m_base == nullptr)
-        return headText(0, 0).append(EMPTY_TAIL, static_cast<int>(EMPTY_TAIL_LENGTH));
+        return QByteArray(headText(0, 0)).append(EMPTY_TAIL, static_cast<int>(EMPTY_TAIL_LENGTH));
     // An element without children is closed in its start tag.
     if (body == m_headSize + 2)
     {
