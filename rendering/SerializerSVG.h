@@ -15,6 +15,9 @@ class SerializerSVG : public ISerializer
 public:
     /// Reads `front` and `back` as RGB (callers convert CMYK designs with the colour-managed converter).
     explicit SerializerSVG(const SerializerColors& colors);
+    // m_base points into the buffer of this writer.
+    SerializerSVG(const SerializerSVG&) = delete;
+    SerializerSVG& operator=(const SerializerSVG&) = delete;
 
     /// Forgets every command drawn so far. The generator comment names the application version of this moment.
     void beginPage(double width, double height) override;
