@@ -312,3 +312,41 @@ TEST(SerializerSVG, FiguresAcrossColoursAndParts)
         }
     }
 }
+
+// takeDocument hands out the text of document(): with and without path elements, with a figure left open, and again
+// after the writer is reused for another page.
+TEST(SerializerSVG, TakenDocumentMatchesDocument)
+{
+    QCoreApplication::setApplicationVersion("2.6.4");
+    DrawCommandList open = Testing::barFixture();
+    Rendering::appendNewPath(open);
+    Rendering::appendMoveTo(open, 1, 2);
+    Rendering::appendLineTo(open, 3, 4);
+    struct Case
+    {
+        const char* name;
+        DrawCommandList commands;
+        double width;
+    };
+    const Case cases[] = {
+        {"nothing drawn", {}, 10},
+        {"bars", Testing::barFixture(), 72},
+        {"an open figure is left out", open, 36.5},
+        {"only an open figure", DrawCommandList(open.end() - 3, open.end()), 12},
+    };
+    SerializerSVG reused(Testing::rgbBlackOnWhite());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SerializerSVG serializer(Testing::rgbBlackOnWhite());
+        serializer.beginPage(c.width, 20);
+        serializer.draw(c.commands, 0, 0);
+        const QByteArray expected = serializer.document();
+        EXPECT_EQ(serializer.takeDocument().toStdString(), expected.toStdString());
+        reused.beginPage(c.width, 20);
+        reused.draw(c.commands, 0, 0);
+        EXPECT_EQ(reused.takeDocument().toStdString(), expected.toStdString());
+    }
+    EXPECT_EQ(SerializerSVG(Testing::rgbBlackOnWhite()).takeDocument().toStdString(),
+              SerializerSVG(Testing::rgbBlackOnWhite()).document().toStdString());
+}
