@@ -49,6 +49,29 @@ double clamp(double value, double high)
     return std::clamp(value, 0.0, high);
 }
 
+// A document uses a handful of colours; a memo past this size is emptied rather than left to grow.
+constexpr std::size_t MEMO_LIMIT = 4096;
+
+// The remembered result for `input`, or the transform's, remembered. The transform runs outside the lock: two
+// threads may both compute a new input, and both store the same result.
+template <typename Memo, typename Input, typename Output>
+Output memoTransform(Memo& memo, cmsHTRANSFORM transform, const Input& input)
+{
+    {
+        std::lock_guard<std::mutex> lock(memo.mutex);
+        const auto found = memo.results.find(input);
+        if (found != memo.results.end())
+            return found->second;
+    }
+    Output output = {};
+    cmsDoTransform(transform, input.data(), output.data(), 1);
+    std::lock_guard<std::mutex> lock(memo.mutex);
+    if (memo.results.size() >= MEMO_LIMIT)
+        memo.results.clear();
+    memo.results.emplace(input, output);
+    return output;
+}
+
 } // namespace
 
 ColorConverter* ColorConverter::instance()
@@ -95,13 +118,22 @@ ColorConverter::~ColorConverter()
     cmsDeleteTransform(m_cmykToRgb);
 }
 
+std::array<double, 4> ColorConverter::transformRgb(const std::array<double, 3>& rgb) const
+{
+    return memoTransform<Memo<3, 4>, std::array<double, 3>, std::array<double, 4>>(m_rgbToCmykMemo, m_rgbToCmyk, rgb);
+}
+
+std::array<double, 3> ColorConverter::transformCmyk(const std::array<double, 4>& cmyk) const
+{
+    return memoTransform<Memo<4, 3>, std::array<double, 4>, std::array<double, 3>>(m_cmykToRgbMemo, m_cmykToRgb,
+                                                                                    cmyk);
+}
+
 QColor ColorConverter::toCmyk(const QColor& color) const
 {
     if (color.spec() == QColor::Cmyk)
         return color;
-    const std::array<double, 3> rgb = {color.redF(), color.greenF(), color.blueF()};
-    std::array<double, 4> cmyk = {};
-    cmsDoTransform(m_rgbToCmyk, rgb.data(), cmyk.data(), 1);
+    const std::array<double, 4> cmyk = transformRgb({color.redF(), color.greenF(), color.blueF()});
     return QColor::fromCmykF(clamp(cmyk[0], 100.0) / 100.0, clamp(cmyk[1], 100.0) / 100.0,
                              clamp(cmyk[2], 100.0) / 100.0, clamp(cmyk[3], 100.0) / 100.0, color.alphaF());
 }
@@ -112,8 +144,7 @@ QColor ColorConverter::toRgb(const QColor& color) const
         return color;
     const std::array<double, 4> cmyk = {color.cyanF() * 100.0, color.magentaF() * 100.0, color.yellowF() * 100.0,
                                         color.blackF() * 100.0};
-    std::array<double, 3> rgb = {};
-    cmsDoTransform(m_cmykToRgb, cmyk.data(), rgb.data(), 1);
+    const std::array<double, 3> rgb = transformCmyk(cmyk);
     return QColor::fromRgbF(clamp(rgb[0], 1.0), clamp(rgb[1], 1.0), clamp(rgb[2], 1.0), color.alphaF());
 }
 

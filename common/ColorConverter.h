@@ -4,9 +4,13 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <array>
+#include <map>
+#include <mutex>
 
 /// The process-wide colour converter. Create it with instance() on the GUI thread at start-up; after that every
-/// conversion may be called from any thread at the same time without a lock.
+/// conversion may be called from any thread at the same time. A conversion depends only on its input and the fixed
+/// profiles, so each result is remembered by its exact input: a document's few colours reach Little CMS once.
 class ColorConverter : public QObject
 {
     Q_OBJECT
@@ -35,7 +39,20 @@ public:
 private:
     ColorConverter();
 
+    /// What one transform gave for one exact input (ink percentages or 0..1 components), before clamping.
+    template <std::size_t In, std::size_t Out>
+    struct Memo
+    {
+        std::mutex mutex;
+        std::map<std::array<double, In>, std::array<double, Out>> results;
+    };
+
+    std::array<double, 4> transformRgb(const std::array<double, 3>& rgb) const;
+    std::array<double, 3> transformCmyk(const std::array<double, 4>& cmyk) const;
+
     // cmsHTRANSFORM, kept as void* so that users of this header need no Little CMS include.
     void* m_rgbToCmyk = nullptr;
     void* m_cmykToRgb = nullptr;
+    mutable Memo<3, 4> m_rgbToCmykMemo;
+    mutable Memo<4, 3> m_cmykToRgbMemo;
 };

@@ -23,7 +23,11 @@
 
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 using namespace BarcodesLib;
 using Model::Main;
@@ -448,46 +452,86 @@ void writeSimpleText(Main& model, IGenerator* generator)
     }
 }
 
+template <typename Cap>
+bool implements(IGenerator* generator)
+{
+    return dynamic_cast<Cap*>(generator) != nullptr;
+}
+
+// A configuring step with the test of the capability it needs: without it the step does nothing.
+struct WriteStep
+{
+    bool (*applies)(IGenerator*);
+    GeneratorStep write;
+};
+
 // The order in which a generator is configured. It matters where a generator derives state from an earlier
 // setter: the multi-line text goes before the contact record, so that a vCard generator's own text wins.
-constexpr std::array<GeneratorStep, 33> WRITE_ORDER{{
-    writeGenerator1D,
-    writeGenerator2D,
-    writeMainTextMultiline,
-    writeMainText,
-    writeAddonText,
-    writeAddon,
-    writeISBN,
-    writeVCard,
-    writeWiFi,
-    writeEPC,
+constexpr std::array<WriteStep, 33> WRITE_ORDER{{
+    {implements<IGenerator1D>, writeGenerator1D},
+    {implements<IGenerator2D>, writeGenerator2D},
+    {implements<IMainTextMultiline>, writeMainTextMultiline},
+    {implements<IMainText>, writeMainText},
+    {implements<IAddonText>, writeAddonText},
+    {implements<IAddon>, writeAddon},
+    {implements<IPropertiesISBN>, writeISBN},
+    {implements<IGeneratorVCard>, writeVCard},
+    {implements<IGeneratorWiFi>, writeWiFi},
+    {implements<IGeneratorEPC>, writeEPC},
     // 10
-    LightMarginIndicatorFlag::write,
-    SquareSymbolFlag::write,
-    writeDistanceToAddon,
-    StartStopCharactersFlag::write,
-    CheckDigitFlag::write,
-    FullAsciiFlag::write,
-    writeStartSymbol,
-    writeStopSymbol,
-    writeBarHeight,
-    ErrorCorrectionList::write,
+    {implements<ILightMarginIndicator>, LightMarginIndicatorFlag::write},
+    {implements<ISquareSymbol>, SquareSymbolFlag::write},
+    {implements<IDistanceToAddon>, writeDistanceToAddon},
+    {implements<IStartStopCharacters>, StartStopCharactersFlag::write},
+    {implements<ICheckDigit>, CheckDigitFlag::write},
+    {implements<IFullASCIICharSet>, FullAsciiFlag::write},
+    {implements<IPrefSuffCharacters>, writeStartSymbol},
+    {implements<IPrefSuffCharacters>, writeStopSymbol},
+    {implements<IBarHeight>, writeBarHeight},
+    {implements<IErrorCorrection>, ErrorCorrectionList::write},
     // 20
-    HumanReadableTextFormatList::write,
-    AdjustSizeList::write,
-    writeQR,
-    CodeSetList::write,
-    RatioList::write,
-    NumberSystemList::write,
-    BorderTypeList::write,
-    writeBorderWidth,
-    ColsList::write,
-    writeGS1,
+    {implements<IHumanReadableTextFormat>, HumanReadableTextFormatList::write},
+    {implements<IAdjustSize>, AdjustSizeList::write},
+    {implements<IQRCodeSpecific>, writeQR},
+    {implements<ICodeSet>, CodeSetList::write},
+    {implements<IRatio>, RatioList::write},
+    {implements<INumberSystem>, NumberSystemList::write},
+    {implements<IBorderType>, BorderTypeList::write},
+    {implements<IBorderWidth>, writeBorderWidth},
+    {implements<ICols>, ColsList::write},
+    {implements<IGS1Data>, writeGS1},
     // 30
-    RowWidthList::write,
-    writeHumanReadableText,
-    writeSimpleText,
+    {implements<IDataBarExpandedStacked>, RowWidthList::write},
+    {implements<IHumanReadableText>, writeHumanReadableText},
+    {implements<ISimpleText>, writeSimpleText},
 }};
+
+static_assert(WRITE_ORDER.size() <= 64, "one bit per step");
+
+// The steps of WRITE_ORDER a generator's class has the capability for, one bit each. A class implements the same
+// interfaces in every object, so the tests run once per class and thread; the others would do nothing.
+std::uint64_t stepsOf(IGenerator* generator)
+{
+    thread_local std::vector<std::pair<const std::type_info*, std::uint64_t>> known;
+    const std::type_info* type = &typeid(*generator);
+    for (const auto& entry : known)
+    {
+        if (entry.first == type)
+        {
+            return entry.second;
+        }
+    }
+    std::uint64_t steps = 0;
+    for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i)
+    {
+        if (WRITE_ORDER[i].applies(generator))
+        {
+            steps |= std::uint64_t{1} << i;
+        }
+    }
+    known.emplace_back(type, steps);
+    return steps;
+}
 
 // --- generator -> document defaults, one function per capability ---
 
@@ -728,9 +772,17 @@ void copyNumberSystem(Main& model, INumberSystem& capability, bool direct)
 
 void writeCapabilities(Main& model, IGenerator* generator)
 {
-    for (GeneratorStep step : WRITE_ORDER)
+    if (generator == nullptr)
     {
-        step(model, generator);
+        return;
+    }
+    const std::uint64_t steps = stepsOf(generator);
+    for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i)
+    {
+        if ((steps & (std::uint64_t{1} << i)) != 0)
+        {
+            WRITE_ORDER[i].write(model, generator);
+        }
     }
 }
 

@@ -167,3 +167,53 @@ TEST(ColorConverter, CanBeCreatedAgainAfterDestruction)
     ColorConverter::destroyInstance();
     EXPECT_EQ(ColorConverter::instance()->toCmyk(QColor(10, 20, 30)), before);
 }
+
+TEST(ColorConverter, RememberedResultsMatchFirstConversions)
+{
+    // Each instance starts with nothing remembered: the first pass on a fresh instance runs every transform, and
+    // later passes, in another order, on several threads, or on the next fresh instance racing, must agree with it.
+    std::vector<QColor> inputs;
+    for (int c = 0; c <= 4; ++c)
+        for (int k = 0; k <= 2; ++k)
+            inputs.push_back(QColor::fromCmykF(c / 4.0, (4 - c) / 4.0, (c % 3) / 2.0, k / 2.0, 0.5 + k / 4.0));
+    for (int i = 0; i < 24; ++i)
+        inputs.push_back(QColor::fromRgb((i * 53) % 256, (i * 29) % 256, (i * 71) % 256, 255 - i));
+    inputs.push_back(QColor::fromCmykF(0.0, 0.0, 0.0, 0.0));
+    inputs.push_back(QColor::fromRgbF(0.0, 0.0, 0.0));
+
+    const auto convertAll = [&inputs](const ColorConverter* converter, bool reversed) {
+        std::vector<QColor> out(inputs.size() * 2);
+        for (std::size_t n = 0; n < inputs.size(); ++n)
+        {
+            const std::size_t i = reversed ? inputs.size() - 1 - n : n;
+            out[2 * i] = converter->toCmyk(inputs[i]);
+            out[2 * i + 1] = converter->toRgb(inputs[i]);
+        }
+        return out;
+    };
+
+    ColorConverter::destroyInstance();
+    const std::vector<QColor> first = convertAll(ColorConverter::instance(), false);
+    EXPECT_TRUE(convertAll(ColorConverter::instance(), true) == first);
+    EXPECT_TRUE(convertAll(ColorConverter::instance(), false) == first);
+    // The alpha is the caller's, not the remembered one: the same colour with another alpha keeps its own.
+    const QColor faint = QColor::fromCmykF(0.25, 0.75, 0.0, 0.0, 0.1);
+    const QColor solid = QColor::fromCmykF(0.25, 0.75, 0.0, 0.0, 1.0);
+    EXPECT_NE(ColorConverter::instance()->toRgb(faint).alpha(), ColorConverter::instance()->toRgb(solid).alpha());
+    EXPECT_EQ(ColorConverter::instance()->toRgb(faint).rgb(), ColorConverter::instance()->toRgb(solid).rgb());
+
+    ColorConverter::destroyInstance();
+    const ColorConverter* fresh = ColorConverter::instance();
+    constexpr int THREADS = 8;
+    std::vector<std::vector<QColor>> results(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t]() { results[t] = convertAll(fresh, t % 2 == 1); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < THREADS; ++t)
+    {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(results[t] == first);
+    }
+}

@@ -18,6 +18,8 @@
 #include <spdlog/spdlog.h>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -279,6 +281,47 @@ TEST(GeneratorBridge, GeneratorIsConfiguredFromTheDocument)
     auto isbn = newDocument(QStringLiteral("isbn-13"));
     isbn->get_isbn()->set_prefix(1, true);
     EXPECT_EQ(fixedMainText(*isbn, testFactory()).left(3).toStdString(), "979");
+}
+
+TEST(GeneratorBridge, EverySymbologyIsConfiguredAlikeOnAFreshThreadAndAfterOthers)
+{
+    // Which configuring steps a generator class needs is found once per class and thread: a thread that meets a
+    // symbology first and this thread, which has met every other one before (in the reverse order), must configure
+    // the generators alike.
+    struct Configured
+    {
+        int code;
+        std::string text;
+    };
+    const auto configure = [](const std::shared_ptr<Model::Main>& document) {
+        auto generator = makeGenerator(*document, testFactory());
+        const int code = generator ? generator->validate() : -1;
+        return Configured{code, fixedMainText(*document, testFactory()).toStdString()};
+    };
+    std::vector<std::shared_ptr<Model::Main>> documents;
+    for (const auto& entry : testFactory()->generators())
+    {
+        documents.push_back(newDocument(QString::fromStdString(entry.id)));
+        // A text other than the generator's default, so that a step left out shows.
+        if (auto text = documents.back()->get_mainText())
+        {
+            text->set_text(QStringLiteral("12345"), true);
+        }
+    }
+    ASSERT_GT(documents.size(), 10u);
+    for (auto it = documents.rbegin(); it != documents.rend(); ++it)
+    {
+        configure(*it);
+    }
+    for (const auto& document : documents)
+    {
+        SCOPED_TRACE(document->symbology().toStdString());
+        Configured fresh{};
+        std::thread([&] { fresh = configure(document); }).join();
+        const Configured warm = configure(document);
+        EXPECT_EQ(warm.code, fresh.code);
+        EXPECT_EQ(warm.text, fresh.text);
+    }
 }
 
 TEST(GeneratorBridge, VCardRecordWinsOverTheMultilineText)
