@@ -54,9 +54,14 @@ std::uint32_t roundedHundredThousandths(double magnitude)
     return static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
 }
 
+// "00" to "99": two digits at a time.
+constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
 inline char* writePair(char* out, unsigned value)
 {
-    std::memcpy(out, Rendering::DIGIT_PAIRS + 2 * value, 2);
+    std::memcpy(out, DIGIT_PAIRS + 2 * value, 2);
     return out + 2;
 }
 
@@ -113,7 +118,7 @@ inline char* writeFiveDecimals(char* out, std::uint32_t decimals)
 namespace Rendering
 {
 
-char* writeFixed5Exact(char* out, double value)
+char* writeFixed5(char* out, double value)
 {
     // Qt prints the sign of every negative value, also of one that rounds to zero, but not of -0.0 or NaN. The sign
     // goes first either way: without one it is scratch, written over next.
