@@ -150,6 +150,70 @@ std::shared_ptr<const GlyphOutline> glyphOutline(const QRawFont& font, GlyphKey&
     });
 }
 
+/// The glyph outlines of one font that a thread looked up, by glyph index: a text looks up each of its glyphs, and
+/// the process-wide map would compare the font's names and take its lock for every one of them.
+struct ThreadGlyphs
+{
+    GlyphKey key;
+    std::vector<std::shared_ptr<const GlyphOutline>> outlines;
+};
+
+// A thread draws with a few fonts; glyph indexes past the limit (large fonts for many scripts) go to the process's map.
+constexpr std::size_t THREAD_GLYPH_FONTS = 8;
+constexpr quint32 THREAD_GLYPH_LIMIT = 4096;
+thread_local std::deque<ThreadGlyphs> threadGlyphs;
+thread_local int threadGlyphsGeneration = -1;
+
+/// The glyph outlines of a run's font, kept by this thread as long as fonts are not added.
+class RunGlyphs
+{
+public:
+    explicit RunGlyphs(const QRawFont& font) : m_font(font), m_key(glyphKey(font))
+    {
+        const int current = fontGeneration();
+        if (threadGlyphsGeneration != current)
+        {
+            threadGlyphs.clear();
+            threadGlyphsGeneration = current;
+        }
+        const auto found = std::find_if(threadGlyphs.begin(), threadGlyphs.end(),
+                                        [&](const ThreadGlyphs& kept) { return kept.key == m_key; });
+        if (found != threadGlyphs.end())
+        {
+            m_kept = &*found;
+            return;
+        }
+        if (threadGlyphs.size() == THREAD_GLYPH_FONTS)
+            threadGlyphs.pop_back();
+        threadGlyphs.push_front({m_key, {}});
+        m_kept = &threadGlyphs.front();
+    }
+
+    /// The glyph's outline, alive while this thread keeps the font.
+    const GlyphOutline& outline(quint32 glyph)
+    {
+        if (glyph >= THREAD_GLYPH_LIMIT)
+        {
+            m_far = glyphOutline(m_font, m_key, glyph);
+            return *m_far;
+        }
+        std::vector<std::shared_ptr<const GlyphOutline>>& outlines = m_kept->outlines;
+        if (glyph < outlines.size() && outlines[glyph])
+            return *outlines[glyph];
+        std::shared_ptr<const GlyphOutline> found = glyphOutline(m_font, m_key, glyph);
+        if (glyph >= outlines.size())
+            outlines.resize(glyph + 1);
+        outlines[glyph] = std::move(found);
+        return *outlines[glyph];
+    }
+
+private:
+    const QRawFont& m_font;
+    GlyphKey m_key;
+    ThreadGlyphs* m_kept = nullptr;
+    std::shared_ptr<const GlyphOutline> m_far;
+};
+
 /// Text positions are kept in 1/64 units, as the font engine places glyphs.
 double toFixedUnits(double value)
 {
@@ -195,14 +259,14 @@ template <typename Add> void forEachGlyph(const LaidOutLine& laidOut, const QPoi
     for (const QGlyphRun& run : laidOut.runs)
     {
         const QRawFont rawFont = run.rawFont();
-        GlyphKey key = glyphKey(rawFont);
+        RunGlyphs outlines(rawFont);
         const QVector<quint32> glyphs = run.glyphIndexes();
         const QVector<QPointF> positions = run.positions();
         for (int i = 0; i < glyphs.size(); ++i)
         {
-            const std::shared_ptr<const GlyphOutline> outline = glyphOutline(rawFont, key, glyphs[i]);
-            if (!outline->path.isEmpty())
-                add(*outline, x + positions[i].x(), y + positions[i].y());
+            const GlyphOutline& outline = outlines.outline(glyphs[i]);
+            if (!outline.path.isEmpty())
+                add(outline, x + positions[i].x(), y + positions[i].y());
         }
     }
 }
@@ -372,8 +436,13 @@ QVector<PlacedLine> placeLines(const QString& text, const QFont& font, int lineM
         const QString& line = lines[k];
         if (line.isEmpty())
             continue;
-        const double w = metrics.boundingRect(line).width();
-        const double x = alignment == 1 ? (boxWidth - w) / 2 : (alignment == 2 ? boxWidth - w : 0.0);
+        // Left-aligned lines start at zero whatever their width, which costs the line a second shaping.
+        double x = 0;
+        if (alignment == 1 || alignment == 2)
+        {
+            const double w = metrics.boundingRect(line).width();
+            x = alignment == 1 ? (boxWidth - w) / 2 : boxWidth - w;
+        }
         placed.append({line, QPointF(x, k * leading / s)});
     }
     return placed;
