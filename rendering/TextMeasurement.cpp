@@ -7,6 +7,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <cmath>
+#include <cstddef>
+#include <deque>
 #include <limits>
 #include <tuple>
 
@@ -74,6 +76,22 @@ TextMetrics bisectFit(const std::string& text, double width, const std::string& 
     return {k * best, k * bestHeight, QFontInfo(font).pointSizeF(), k, 0};
 }
 
+struct RecentFit
+{
+    std::string text;
+    double width;
+    std::string family;
+    std::string style;
+    bool underline;
+    int generation;
+    TextMetrics metrics;
+};
+
+// A layout fits the same few texts for every barcode of a kind, several times over: each thread keeps its last few
+// answers in front of the process's, which compares them under a lock.
+constexpr std::size_t RECENT_FITS = 8;
+thread_local std::deque<RecentFit> recentFits;
+
 } // namespace
 
 TextMetrics TextMeasurement::fitToWidth(const std::string& text, double width, const std::string& family,
@@ -83,10 +101,19 @@ TextMetrics TextMeasurement::fitToWidth(const std::string& text, double width, c
         return emptyMetrics();
     // Fitting loads a font at a dozen sizes, while a layout asks the same question for every barcode of a kind (the
     // digits of an EAN are fitted to a sample text, for instance).
+    const int generation = Rendering::fontGeneration();
+    for (const RecentFit& r : recentFits)
+        if (r.width == width && r.underline == underline && r.generation == generation && r.text == text &&
+            r.family == family && r.style == style)
+            return r.metrics;
     using Key = std::tuple<std::string, double, std::string, std::string, bool>;
     static Rendering::FontAnswers<Key, TextMetrics> fits(4096);
-    return fits.get({text, width, family, style, underline},
-                    [&] { return bisectFit(text, width, family, style, underline); });
+    const TextMetrics metrics = fits.get({text, width, family, style, underline},
+                                         [&] { return bisectFit(text, width, family, style, underline); });
+    if (recentFits.size() == RECENT_FITS)
+        recentFits.pop_back();
+    recentFits.push_front({text, width, family, style, underline, generation, metrics});
+    return metrics;
 }
 
 TextMetrics TextMeasurement::measure(const std::string& text, const BarcodesLib::FontSpec& font)
