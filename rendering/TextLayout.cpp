@@ -128,6 +128,8 @@ struct GlyphOutline
 {
     QPainterPath path;
     QVector<QPainterPath::Element> elements;
+    /// As path.isEmpty(), asked for every glyph drawn.
+    bool empty = true;
     /// Keeps the curves near the glyph's own ends, by a margin wide enough for any text it is moved into.
     OutlineSketch sketch;
 };
@@ -142,6 +144,7 @@ std::shared_ptr<const GlyphOutline> glyphOutline(const QRawFont& font, GlyphKey&
     return outlines.get(key, [&] {
         auto outline = std::make_shared<GlyphOutline>();
         outline->path = font.pathForGlyph(glyph);
+        outline->empty = outline->path.isEmpty();
         outline->elements.reserve(outline->path.elementCount());
         for (int i = 0; i < outline->path.elementCount(); ++i)
             outline->elements.append(outline->path.elementAt(i));
@@ -241,7 +244,9 @@ LaidOutLine layOutLine(const QPointF& origin, const QFont& font, const QString& 
     layout.endLayout();
     if (!textLine.isValid())
         return result;
-    result.runs = layout.glyphRuns();
+    // The line's runs in drawing order, as addText draws them; the layout's own list merges runs of one font in an
+    // order that depends on the font engines' addresses.
+    result.runs = textLine.glyphRuns();
     result.ascent = textLine.ascent();
     // The engine places each script item at its own start, cut to 1/64 towards zero; from a start left of zero such
     // cuts no longer add up, and right-to-left runs are ordered apart: those lines go through addText.
@@ -265,7 +270,7 @@ template <typename Add> void forEachGlyph(const LaidOutLine& laidOut, const QPoi
         for (int i = 0; i < glyphs.size(); ++i)
         {
             const GlyphOutline& outline = outlines.outline(glyphs[i]);
-            if (!outline.path.isEmpty())
+            if (!outline.empty)
                 add(outline, x + positions[i].x(), y + positions[i].y());
         }
     }
@@ -460,6 +465,11 @@ bool layOutFromGlyphs(const QVector<PlacedLine>& lines, const QFont& font, TextP
         const LaidOutLine laidOut = layOutLine(line.origin, font, line.text);
         if (laidOut.viaAddText)
             return false;
+        // Room for the line's outlines at once: looking the glyphs up twice costs less than growing the elements.
+        int added = 0;
+        forEachGlyph(laidOut, line.origin,
+                     [&](const GlyphOutline& outline, double, double) { added += outline.elements.size(); });
+        result.elements.reserve(result.elements.size() + added);
         forEachGlyph(laidOut, line.origin, [&](const GlyphOutline& outline, double dx, double dy) {
             appendMoved(result.elements, outline.elements, dx, dy);
             sketch.add(outline.elements, outline.sketch, result.elements.size() - outline.elements.size(), dx, dy);
@@ -543,10 +553,10 @@ void appendTextCommands(DrawCommandList& list, const QString& text, double x, do
     for (int i = 0; i < n; ++i)
     {
         const QPainterPath::Element& e = elements[i];
-        DrawCommand c;
         if (e.isMoveTo() || e.isLineTo())
         {
             const QPointF p = point(e);
+            DrawCommand& c = list.emplace_back();
             c.type = e.isMoveTo() ? DrawCommand::MoveTo : DrawCommand::LineTo;
             c.x1 = p.x();
             c.y1 = p.y();
@@ -556,6 +566,7 @@ void appendTextCommands(DrawCommandList& list, const QString& text, double x, do
             const QPointF c1 = point(e);
             const QPointF c2 = point(elements[i + 1]);
             const QPointF end = point(elements[i + 2]);
+            DrawCommand& c = list.emplace_back();
             c.type = DrawCommand::CurveTo;
             c.x1 = c1.x();
             c.y1 = c1.y();
@@ -565,9 +576,6 @@ void appendTextCommands(DrawCommandList& list, const QString& text, double x, do
             c.y3 = end.y();
             i += 2;
         }
-        else
-            continue;
-        list.push_back(c);
     }
     appendClosePath(list);
     appendFill(list);

@@ -6,9 +6,13 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QRawFont>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <iomanip>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -251,4 +255,112 @@ TEST(TextLayout, LayoutsEqualTheirQPainterPath)
             for (int alignment = 0; alignment < 3; ++alignment)
                 for (const double s : {0.37, 1.7})
                     expectLayoutEqualsPath({"digits", family, false, digits, 0, alignment, 47.3, s});
+}
+
+namespace
+{
+
+/// Characters of DejaVu Sans whose glyphs sit far down its table (index 4096 and beyond), where a thread no longer
+/// keeps glyphs by index.
+QString farGlyphs()
+{
+    const QRawFont raw = QRawFont::fromFont(Rendering::makeFont("DejaVu Sans", "Book", 10, false));
+    QString found;
+    for (uint c = 0x2000; c < 0xFFFF && found.size() < 6; ++c)
+    {
+        const QString s(QChar(static_cast<ushort>(c)));
+        if (QChar(c).isSurrogate() || !raw.supportsCharacter(QChar(c)))
+            continue;
+        const QVector<quint32> glyphs = raw.glyphIndexesForString(s);
+        if (glyphs.size() == 1 && glyphs[0] >= 4096)
+            found += s;
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(TextLayout, KeptGlyphsServeEachFontOnEachThread)
+{
+    Rendering::registerEmbeddedFonts();
+    // More fonts than a thread keeps glyphs for, most alike but for one property, asked in turn by several threads
+    // in different orders: each thread keeps dropping fonts and taking them up again.
+    struct Font
+    {
+        const char* family;
+        const char* style;
+        double size;
+    };
+    const Font fonts[] = {
+        {"Liberation Sans", "Regular", 10}, {"Liberation Sans", "Regular", 10.5}, {"Liberation Sans", "Bold", 10},
+        {"Liberation Sans", "Italic", 10},  {"Liberation Serif", "Regular", 10},  {"Liberation Mono", "Regular", 10},
+        {"DejaVu Sans", "Book", 10},        {"DejaVu Sans", "Book", 31.7},        {"DejaVu Serif", "Book", 10},
+        {"OCR-B", "Regular", 10},           {"Tessara_OCRA", "Regular", 10},      {"DejaVu Sans Mono", "Book", 7.25},
+    };
+    const QString far = farGlyphs();
+    ASSERT_FALSE(far.isEmpty());
+    const QString texts[] = {"4006381333931", "Tessara 0042 &%@", QString::fromUtf8("Ünïcödé ß ½ ﬁ"), far + " 12"};
+    const QPointF origin(12.3456, 7.891);
+    struct Expected
+    {
+        QPainterPath path;
+        Rendering::TextPath layout;
+    };
+    // Outlines from QPainterPath itself, and layouts made on this thread, first for each font.
+    std::vector<Expected> expected;
+    for (const Font& f : fonts)
+    {
+        const QFont font = Rendering::makeFont(f.family, f.style, f.size, false);
+        for (const QString& text : texts)
+        {
+            Expected e;
+            e.path.addText(origin, font, text);
+            e.layout = Rendering::layoutTextPath(text, font, 0, 60, 12, 0.8, 1);
+            expected.push_back(e);
+        }
+    }
+    const int fontCount = sizeof fonts / sizeof fonts[0];
+    const int textCount = sizeof texts / sizeof texts[0];
+    const auto sameLayout = [](const Rendering::TextPath& a, const Rendering::TextPath& b) {
+        if (a.elements.size() != b.elements.size() || !sameRect(a.box, b.box).operator bool() ||
+            !sameDouble(a.firstLineHeight, b.firstLineHeight))
+            return false;
+        for (int i = 0; i < a.elements.size(); ++i)
+            if (a.elements[i].type != b.elements[i].type || !sameDouble(a.elements[i].x, b.elements[i].x) ||
+                !sameDouble(a.elements[i].y, b.elements[i].y))
+                return false;
+        return true;
+    };
+    constexpr int THREADS = 4;
+    std::vector<std::vector<std::string>> failures(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (int n = 0; n < fontCount; ++n)
+                {
+                    // Each thread walks the fonts from its own start, every other thread backwards.
+                    const int k = t % 2 ? (fontCount - 1 - (n + 3 * t) % fontCount) : (n + 3 * t) % fontCount;
+                    const Font& f = fonts[k];
+                    const QFont font = Rendering::makeFont(f.family, f.style, f.size, false);
+                    for (int j = 0; j < textCount; ++j)
+                    {
+                        const Expected& e = expected[k * textCount + j];
+                        const std::string where = std::string(f.family) + " " + f.style + " " + std::to_string(f.size) +
+                                                  " / " + texts[j].toStdString();
+                        QPainterPath got;
+                        Rendering::addTextOutline(got, origin, font, texts[j]);
+                        const ::testing::AssertionResult same = samePath(got, e.path);
+                        if (!same)
+                            failures[t].push_back(where + ": " + same.message());
+                        if (!sameLayout(Rendering::layoutTextPath(texts[j], font, 0, 60, 12, 0.8, 1), e.layout))
+                            failures[t].push_back(where + ": layout differs");
+                    }
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < THREADS; ++t)
+        for (const std::string& failure : failures[t])
+            ADD_FAILURE() << "thread " << t << ": " << failure;
 }
