@@ -283,14 +283,22 @@ void appendMoved(QVector<QPainterPath::Element>& elements, const QVector<QPainte
     if (!elements.isEmpty() && elements.constLast().isMoveTo())
         elements.removeLast();
     const int first = elements.size();
-    elements += outline;
-    if (dx == 0 && dy == 0)
-        return;
+    const int n = outline.size();
+    // Resized rather than appended to: appending to an empty vector would share the outline's elements, giving up
+    // the room made for the line and copying them again once moved.
+    elements.resize(first + n);
     QPainterPath::Element* e = elements.data() + first;
-    for (int i = 0; i < outline.size(); ++i)
+    const QPainterPath::Element* from = outline.constData();
+    if (dx == 0 && dy == 0)
     {
-        e[i].x += dx;
-        e[i].y += dy;
+        std::copy(from, from + n, e);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        e[i].x = from[i].x + dx;
+        e[i].y = from[i].y + dy;
+        e[i].type = from[i].type;
     }
 }
 
