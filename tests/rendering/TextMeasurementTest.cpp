@@ -1,6 +1,7 @@
 #include "rendering/TextMeasurement.h"
 
 #include "rendering/EmbeddedFonts.h"
+#include "rendering/TextLayout.h"
 #include "tests/rendering/RenderingFixtures.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 TEST(TextMeasurement, FitToWidthReachesTheTargetExactly)
 {
@@ -42,6 +46,75 @@ TEST(TextMeasurement, FitToWidthReachesTheTargetExactly)
     EXPECT_GT(beyond.scale, 1);
     // The size the font resolves to: 200 pt is 266.67 px at 96 dpi, set at a whole 267 px (200.25 pt).
     EXPECT_NEAR(beyond.pointSize, 200, 0.5);
+}
+
+TEST(TextMeasurement, KeptFitsAnswerEachQuestion)
+{
+    // More questions than a thread keeps, each differing from the first in one argument, asked by several threads in
+    // their own orders and again after fonts were added: every answer is the one first computed for its question.
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        double width;
+        std::string family;
+        std::string style;
+        bool underline;
+    };
+    const Case cases[] = {
+        {"first", "012345", 20, "Liberation Sans", "Regular", false},
+        {"text", "X12345", 20, "Liberation Sans", "Regular", false},
+        {"longer text", "0123456", 20, "Liberation Sans", "Regular", false},
+        {"width", "012345", 20.5, "Liberation Sans", "Regular", false},
+        {"family", "012345", 20, "Liberation Serif", "Regular", false},
+        {"style", "012345", 20, "Liberation Sans", "Bold Italic", false},
+        {"underline", "012345", 20, "Liberation Sans", "Regular", true},
+        {"OCR-B", "012345", 20, "OCR-B", "Regular", false},
+        {"OCR-B wider", "012345", 31, "OCR-B", "Regular", false},
+        {"letter", "N", 3, "Liberation Sans", "Regular", false},
+        {"letter, other font", "N", 3, "DejaVu Sans", "Book", false},
+        {"digit", "5", 3, "DejaVu Sans", "Book", false},
+    };
+    constexpr int COUNT = sizeof cases / sizeof cases[0];
+    std::vector<BarcodesLib::TextMetrics> expected;
+    TextMeasurement m;
+    for (const Case& c : cases)
+        expected.push_back(m.fitToWidth(c.text, c.width, c.family, c.style, c.underline));
+    // The questions are told apart: all but the underline give the first question another answer.
+    for (int i = 1; i < COUNT; ++i)
+    {
+        if (!cases[i].underline)
+        {
+            EXPECT_FALSE(expected[i] == expected[0]) << cases[i].name;
+        }
+    }
+
+    constexpr int THREADS = 4;
+    std::vector<std::vector<std::string>> failures(THREADS);
+    const auto ask = [&](int t) {
+        TextMeasurement own;
+        for (int round = 0; round < 3; ++round)
+            for (int n = 0; n < COUNT; ++n)
+            {
+                const int i = t % 2 ? COUNT - 1 - (n + 5 * t) % COUNT : (n + 5 * t) % COUNT;
+                const Case& c = cases[i];
+                if (!(own.fitToWidth(c.text, c.width, c.family, c.style, c.underline) == expected[i]))
+                    failures[t].push_back(c.name);
+            }
+    };
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t)
+            threads.emplace_back(ask, t);
+        for (std::thread& thread : threads)
+            thread.join();
+        Rendering::fontsChanged();
+    }
+    ask(0);
+    for (int t = 0; t < THREADS; ++t)
+        for (const std::string& failure : failures[t])
+            ADD_FAILURE() << "thread " << t << ": " << failure;
 }
 
 TEST(TextMeasurement, EmptyInputs)
