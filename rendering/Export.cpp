@@ -134,7 +134,7 @@ QByteArray exportSvg(const Model::Main& model, const GeneratorsFactoryPtr& facto
 {
     SerializerSVG serializer(rgbColors(model));
     renderToSerializer(serializer, model, factory);
-    return nonEmpty(serializer.document(), "SVG");
+    return nonEmpty(serializer.takeDocument(), "SVG");
 }
 
 QByteArray exportRaster(const Model::Main& model, const GeneratorsFactoryPtr& factory, int kind)

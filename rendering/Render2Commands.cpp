@@ -60,11 +60,14 @@ RecordedPicture recordPicture(BarcodesLib::IRenderable& tree)
     const BarcodesLib::Rect& total = picture.area.total;
     picture.bounds = QRectF(mmToPt(total.x), mmToPt(total.y), mmToPt(total.width), mmToPt(total.height));
     // Pictures drawn one after another on a thread are mostly of one design (the rows of a batch, the previews of
-    // an edit): room for as many commands as the last one had saves growing the list step by step. A very large
-    // picture does not make every later one take as much memory.
+    // an edit): room made from the last one's command count saves growing the list step by step. Each text makes
+    // room for one command per element of its outline, about twice the commands it appends (a curve is three
+    // elements), so the last text of the picture asks for well over the picture's own count: a list only as large
+    // as the last one would be copied whole into one twice as large. A very large picture does not make every later
+    // one take as much memory.
     constexpr std::size_t MAX_COMMANDS_RESERVED = 16384;
     thread_local std::size_t lastCommandCount = 0;
-    picture.commands.reserve(std::min(lastCommandCount, MAX_COMMANDS_RESERVED));
+    picture.commands.reserve(std::min(lastCommandCount * 5 / 2, MAX_COMMANDS_RESERVED));
     Render2Commands canvas(picture.bounds, &picture.commands);
     canvas.setOffsets(-picture.bounds.left(), -picture.bounds.top());
     picture.area = {};

@@ -104,6 +104,10 @@ private:
 // Each thread writes with its own table.
 thread_local RecentNumbers recentNumbers;
 
+// The size of the last document a thread handed out; a very large one does not make every later page take as much.
+constexpr std::size_t MAX_SIZE_RESERVED = std::size_t(1) << 20;
+thread_local std::size_t lastDocumentSize = 0;
+
 /// Writes " M x,y" with the letter given; numbers as QString::number(v, 'f', 5).
 char* writePoint(RecentNumbers& numbers, char* out, char letter, double x, double y)
 {
@@ -178,6 +182,63 @@ void appendCommentText(QByteArray& out, const QString& text)
     out += kept.toUtf8();
 }
 
+constexpr char TAIL[] = "    </g>\n</svg>\n";
+constexpr std::size_t TAIL_LENGTH = sizeof TAIL - 1;
+constexpr char EMPTY_TAIL[] = "/>\n</svg>\n";
+constexpr std::size_t EMPTY_TAIL_LENGTH = sizeof EMPTY_TAIL - 1;
+
+/// The text that QXmlStreamWriter wrote with auto-formatting (indent 4), built by hand, up to the end of the start tag
+/// of the group: an export writes thousands of numbers, and the stream writer with a QString per number took half of
+/// its time. Sizes in centimetres.
+QByteArray headText(const QString& version, double width, double height)
+{
+    QByteArray out;
+    out.reserve(1024);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
+           "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">\n"
+           "<!-- Generator: Lumenta Tessara ";
+    appendCommentText(out, version);
+    out += " -->\n"
+           "<svg version=\"1.1\" baseProfile=\"tiny\" xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:tessara=\"https://www.veltrane.com/tessara\" width=\"";
+    const QByteArray widthText = pageSizeText(width);
+    const QByteArray heightText = pageSizeText(height);
+    out += widthText;
+    out += "cm\" height=\"";
+    out += heightText;
+    out += "cm\" viewBox=\"0 0 ";
+    out += widthText;
+    out += ' ';
+    out += heightText;
+    out += "\">\n    <g stroke-width=\"0\" stroke=\"transparent\" transform=\"translate(0, ";
+    out += heightText;
+    out += ") scale(1,-1)\"";
+    return out;
+}
+
+/// headText of the application version: the rows of a batch share their head, so each thread keeps the last one.
+const QByteArray& headText(double width, double height)
+{
+    struct Recent
+    {
+        QString version;
+        std::uint64_t widthBits = 0;
+        std::uint64_t heightBits = 0;
+        QByteArray text;
+    };
+    thread_local Recent recent;
+    const QString version = QCoreApplication::applicationVersion();
+    std::uint64_t widthBits = 0;
+    std::uint64_t heightBits = 0;
+    std::memcpy(&widthBits, &width, sizeof widthBits);
+    std::memcpy(&heightBits, &height, sizeof heightBits);
+    if (recent.text.isEmpty() || recent.widthBits != widthBits || recent.heightBits != heightBits ||
+        recent.version != version)
+        recent = {version, widthBits, heightBits, headText(version, width, height)};
+    return recent.text;
+}
+
 } // namespace
 
 SerializerSVG::SerializerSVG(const SerializerColors& colors)
@@ -190,9 +251,17 @@ SerializerSVG::SerializerSVG(const SerializerColors& colors)
 
 void SerializerSVG::beginPage(double width, double height)
 {
-    m_width = width * CM_PER_POINT;
-    m_height = height * CM_PER_POINT;
+    // The head goes first in the buffer, so that takeDocument hands the whole text out without a copy.
+    const QByteArray& head = headText(width * CM_PER_POINT, height * CM_PER_POINT);
     m_size = 0;
+    m_headSize = static_cast<std::size_t>(head.size());
+    // The pages a thread writes one after another are mostly of one design (the rows of a batch): room for half as
+    // much again as the last one's text saves growing the buffer step by step (the outlines of other texts make the
+    // rows of an EAN-13 batch differ by up to a third).
+    reserve(std::max(m_headSize + 2, lastDocumentSize + lastDocumentSize / 2));
+    std::memcpy(m_base, head.constData(), m_headSize);
+    std::memcpy(m_base + m_headSize, ">\n", 2);
+    m_size = m_headSize + 2;
     m_pathStart = NO_PATH;
     m_slot = 2;
     m_skip = false;
@@ -204,10 +273,13 @@ void SerializerSVG::reserve(std::size_t bytes)
         return;
     // At least doubles, so that a page drawn in many small parts still costs linear time.
     const std::size_t capacity = std::max(m_size + bytes, 2 * m_capacity);
-    std::unique_ptr<char[]> text(new char[capacity]);
+    // A new buffer of the exact size, with only the text written so far copied: resizing would copy the whole old
+    // buffer and round the new one up to a power of two.
+    QByteArray text(static_cast<int>(capacity), Qt::Uninitialized);
     if (m_size != 0)
-        std::memcpy(text.get(), m_text.get(), m_size);
+        std::memcpy(text.data(), m_base, m_size);
     m_text = std::move(text);
+    m_base = m_text.data();
     m_capacity = capacity;
 }
 
@@ -215,7 +287,7 @@ inline char* SerializerSVG::openPath()
 {
     if (m_capacity - m_size < COMMAND_ROOM)
         reserve(COMMAND_ROOM);
-    char* const out = m_text.get() + m_size;
+    char* const out = m_base + m_size;
     return m_pathStart != NO_PATH ? out : writePathStart(out);
 }
 
@@ -235,7 +307,9 @@ void SerializerSVG::draw(const DrawCommandList& commands, double dx, double dy)
     // offset off again, which is not always the plain product, and the files keep the numbers they had.
     const double ox = dx * CM_PER_POINT;
     const double oy = dy * CM_PER_POINT;
-    reserve(commands.size() * BYTES_PER_COMMAND + COMMAND_ROOM);
+    // Without room from an earlier page, room by the number of commands.
+    if (m_capacity - m_size < 2 * COMMAND_ROOM)
+        reserve(commands.size() * BYTES_PER_COMMAND + COMMAND_ROOM);
     RecentNumbers& numbers = recentNumbers;
     for (const DrawCommand& c : commands)
     {
@@ -255,27 +329,27 @@ void SerializerSVG::draw(const DrawCommandList& commands, double dx, double dy)
             char* out = openPath();
             out[0] = ' ';
             out[1] = 'z';
-            m_size = static_cast<std::size_t>(out + 2 - m_text.get());
+            m_size = static_cast<std::size_t>(out + 2 - m_base);
             break;
         }
         case DrawCommand::MoveTo:
         case DrawCommand::LineTo: {
             char* const out = writePoint(numbers, openPath(), c.type == DrawCommand::MoveTo ? 'M' : 'L',
                                          c.x1 * CM_PER_POINT + ox, c.y1 * CM_PER_POINT + oy);
-            m_size = static_cast<std::size_t>(out - m_text.get());
+            m_size = static_cast<std::size_t>(out - m_base);
             break;
         }
         case DrawCommand::RLineTo: {
             char* const out =
                 writePoint(numbers, openPath(), 'l', c.x1 * CM_PER_POINT + ox - ox, c.y1 * CM_PER_POINT + oy - oy);
-            m_size = static_cast<std::size_t>(out - m_text.get());
+            m_size = static_cast<std::size_t>(out - m_base);
             break;
         }
         case DrawCommand::CurveTo: {
             const double values[6] = {c.x1 * CM_PER_POINT + ox, c.y1 * CM_PER_POINT + oy, c.x2 * CM_PER_POINT + ox,
                                       c.y2 * CM_PER_POINT + oy, c.x3 * CM_PER_POINT + ox, c.y3 * CM_PER_POINT + oy};
             char* const out = writeCurve(numbers, openPath(), values);
-            m_size = static_cast<std::size_t>(out - m_text.get());
+            m_size = static_cast<std::size_t>(out - m_base);
             break;
         }
         case DrawCommand::Fill:
@@ -294,47 +368,51 @@ void SerializerSVG::closePath()
     {
         const PathStart& was = m_pathStarts[m_pathSlot];
         const PathStart& now = m_pathStarts[m_slot];
-        char* const start = m_text.get() + m_pathStart;
+        char* const start = m_base + m_pathStart;
         std::memmove(start + now.size, start + was.size, static_cast<std::size_t>(out - start) - was.size);
         std::memcpy(start, now.text, now.size);
         out = out + now.size - was.size;
     }
     std::memcpy(out, "\"/>\n", 4);
-    m_size = static_cast<std::size_t>(out + 4 - m_text.get());
+    m_size = static_cast<std::size_t>(out + 4 - m_base);
     m_pathStart = NO_PATH;
 }
 
 QByteArray SerializerSVG::document() const
 {
-    // The text that QXmlStreamWriter wrote with auto-formatting (indent 4), built by hand: an export writes thousands
-    // of numbers, and the stream writer with a QString per number took half of its time.
     const std::size_t body = m_pathStart == NO_PATH ? m_size : m_pathStart;
     QByteArray out;
-    out.reserve(static_cast<int>(body) + 1024);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
-           "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">\n"
-           "<!-- Generator: Lumenta Tessara ";
-    appendCommentText(out, QCoreApplication::applicationVersion());
-    out += " -->\n"
-           "<svg version=\"1.1\" baseProfile=\"tiny\" xmlns=\"http://www.w3.org/2000/svg\" "
-           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:tessara=\"https://www.veltrane.com/tessara\" width=\"";
-    const QByteArray width = pageSizeText(m_width);
-    const QByteArray height = pageSizeText(m_height);
-    out += width;
-    out += "cm\" height=\"";
-    out += height;
-    out += "cm\" viewBox=\"0 0 ";
-    out += width;
-    out += ' ';
-    out += height;
-    out += "\">\n    <g stroke-width=\"0\" stroke=\"transparent\" transform=\"translate(0, ";
-    out += height;
-    out += ") scale(1,-1)\"";
+    if (m_base == nullptr)
+        return QByteArray(headText(0, 0)).append(EMPTY_TAIL, static_cast<int>(EMPTY_TAIL_LENGTH));
     // An element without children is closed in its start tag.
-    if (body == 0)
-        return out += "/>\n</svg>\n";
-    out += ">\n";
-    out.append(m_text.get(), static_cast<int>(body));
-    return out += "    </g>\n</svg>\n";
+    if (body == m_headSize + 2)
+    {
+        out.reserve(static_cast<int>(m_headSize + EMPTY_TAIL_LENGTH));
+        out.append(m_base, static_cast<int>(m_headSize));
+        return out.append(EMPTY_TAIL, static_cast<int>(EMPTY_TAIL_LENGTH));
+    }
+    out.reserve(static_cast<int>(body + TAIL_LENGTH));
+    out.append(m_base, static_cast<int>(body));
+    return out.append(TAIL, static_cast<int>(TAIL_LENGTH));
+}
+
+QByteArray SerializerSVG::takeDocument()
+{
+    const std::size_t body = m_pathStart == NO_PATH ? m_size : m_pathStart;
+    if (m_base == nullptr || body == m_headSize + 2)
+        return document();
+    m_size = body;
+    reserve(TAIL_LENGTH);
+    std::memcpy(m_base + body, TAIL, TAIL_LENGTH);
+    lastDocumentSize = std::min(body + TAIL_LENGTH, MAX_SIZE_RESERVED);
+    // Shrinking keeps the allocation: the text is handed out as it is.
+    m_text.resize(static_cast<int>(body + TAIL_LENGTH));
+    QByteArray out = std::move(m_text);
+    m_text = QByteArray();
+    m_base = nullptr;
+    m_capacity = 0;
+    m_size = 0;
+    m_headSize = 0;
+    m_pathStart = NO_PATH;
+    return out;
 }

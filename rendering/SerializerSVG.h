@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <array>
 #include <cstddef>
-#include <memory>
 
 /// Writes the path elements of each drawn list at once (in centimetres) and keeps only their text until the
 /// document is produced. Never fails.
@@ -16,13 +15,18 @@ class SerializerSVG : public ISerializer
 public:
     /// Reads `front` and `back` as RGB (callers convert CMYK designs with the colour-managed converter).
     explicit SerializerSVG(const SerializerColors& colors);
+    // m_base points into the buffer of this writer.
+    SerializerSVG(const SerializerSVG&) = delete;
+    SerializerSVG& operator=(const SerializerSVG&) = delete;
 
-    /// Forgets every command drawn so far.
+    /// Forgets every command drawn so far. The generator comment names the application version of this moment.
     void beginPage(double width, double height) override;
     void draw(const DrawCommandList& commands, double dx, double dy) override;
 
     /// The UTF-8 document of the commands drawn since the last beginPage. A figure not yet filled is left out.
     QByteArray document() const;
+    /// The same text as document(), handed out without a copy; the writer is empty until the next beginPage.
+    QByteArray takeDocument();
 
     /// "        <path fill=\"#rrggbb\" d=\"" of a colour slot, with the opacity of a colour that is not opaque.
     struct PathStart
@@ -44,11 +48,12 @@ private:
 
     std::array<PathStart, 3> m_pathStarts{};
     bool m_backTransparent = false;
-    double m_width = 0;
-    double m_height = 0;
 
-    /// The path elements written so far, and the open one.
-    std::unique_ptr<char[]> m_text;
+    /// The head of the document ("... <g ...>\n", m_headSize bytes before the ">\n"), the path elements written so
+    /// far and the open one; m_text is sized to its capacity, and m_base is its data.
+    QByteArray m_text;
+    char* m_base = nullptr;
+    std::size_t m_headSize = 0;
     std::size_t m_capacity = 0;
     std::size_t m_size = 0;
     /// Where the open path element starts (NO_PATH: none), and the colour slot its start was written for.

@@ -312,3 +312,52 @@ TEST(SerializerSVG, FiguresAcrossColoursAndParts)
         }
     }
 }
+
+// takeDocument hands out the text of document(): with and without path elements, with a figure left open, and on a
+// writer reused for pages of other sizes, whose buffer starts as large as the thread's last document (a large page
+// after small ones grows it while drawing). The reference draws one command at a time.
+TEST(SerializerSVG, TakenDocumentMatchesDocument)
+{
+    QCoreApplication::setApplicationVersion("2.6.4");
+    DrawCommandList open = Testing::barFixture();
+    Rendering::appendNewPath(open);
+    Rendering::appendMoveTo(open, 1, 2);
+    Rendering::appendLineTo(open, 3, 4);
+    DrawCommandList manyBars;
+    for (int i = 0; i < 200; ++i)
+        manyBars.insert(manyBars.end(), open.begin(), open.end() - 3);
+    struct Case
+    {
+        const char* name;
+        DrawCommandList commands;
+        double width;
+    };
+    const Case cases[] = {
+        {"nothing drawn", {}, 10},
+        {"bars", Testing::barFixture(), 72},
+        {"an open figure is left out", open, 36.5},
+        {"only an open figure", DrawCommandList(open.end() - 3, open.end()), 12},
+        {"many bars after small pages", manyBars, 500},
+        {"bars after many", Testing::barFixture(), 72},
+    };
+    SerializerSVG reused(Testing::rgbBlackOnWhite());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SerializerSVG piecewise(Testing::rgbBlackOnWhite());
+        piecewise.beginPage(c.width, 20);
+        for (const DrawCommand& command : c.commands)
+            piecewise.draw({command}, 0, 0);
+        const std::string expected = piecewise.document().toStdString();
+        SerializerSVG serializer(Testing::rgbBlackOnWhite());
+        serializer.beginPage(c.width, 20);
+        serializer.draw(c.commands, 0, 0);
+        EXPECT_EQ(serializer.document().toStdString(), expected);
+        EXPECT_EQ(serializer.takeDocument().toStdString(), expected);
+        reused.beginPage(c.width, 20);
+        reused.draw(c.commands, 0, 0);
+        EXPECT_EQ(reused.takeDocument().toStdString(), expected);
+    }
+    EXPECT_EQ(SerializerSVG(Testing::rgbBlackOnWhite()).takeDocument().toStdString(),
+              SerializerSVG(Testing::rgbBlackOnWhite()).document().toStdString());
+}
