@@ -43,9 +43,22 @@ QString fromUtf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// Generators are written the texts of every row: ASCII, by far the most common, is copied without the detour through
+// a QByteArray (and without any allocation for short texts); UTF-8 gives ASCII the same bytes.
 std::string toUtf8(const QString& text)
 {
-    return text.toStdString();
+    std::string ascii(static_cast<std::size_t>(text.size()), '\0');
+    const QChar* characters = text.constData();
+    for (int i = 0; i < text.size(); ++i)
+    {
+        const ushort unit = characters[i].unicode();
+        if (unit >= 0x80)
+        {
+            return text.toStdString();
+        }
+        ascii[static_cast<std::size_t>(i)] = static_cast<char>(unit);
+    }
+    return ascii;
 }
 
 // Option lists arrive as one comma-joined text; empty choices are kept so that indexes stay aligned, but an
@@ -224,7 +237,7 @@ constexpr std::array<EpcField, 7> EPC_FIELDS{{
 void writeGenerator1D(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGenerator1D>(generator);
-    auto element = model.get_generator1D();
+    auto* element = static_cast<Elements::Generator1D*>(model.generator1D());
     if (capability != nullptr && element)
     {
         capability->setWidthAdjustment(element->widthAdjustment());
@@ -234,7 +247,7 @@ void writeGenerator1D(Main& model, IGenerator* generator)
 void writeGenerator2D(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGenerator2D>(generator);
-    auto element = model.get_generator2D();
+    auto* element = static_cast<Elements::Generator2D*>(model.generator2D());
     if (capability != nullptr && element)
     {
         capability->setSymbolWidth(element->symbolWidth());
@@ -245,7 +258,7 @@ void writeGenerator2D(Main& model, IGenerator* generator)
 void writeMainTextMultiline(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IMainTextMultiline>(generator);
-    auto element = model.get_mainTextMultiline();
+    auto* element = static_cast<Elements::StringProperty*>(model.mainTextMultiline());
     if (capability != nullptr && element)
     {
         capability->setText(toUtf8(element->text()));
@@ -255,7 +268,7 @@ void writeMainTextMultiline(Main& model, IGenerator* generator)
 void writeMainText(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IMainText>(generator);
-    auto element = model.get_mainText();
+    auto* element = static_cast<Elements::StringProperty*>(model.mainText());
     if (capability != nullptr && element)
     {
         capability->setText(toUtf8(element->text()));
@@ -265,7 +278,7 @@ void writeMainText(Main& model, IGenerator* generator)
 void writeAddonText(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IAddonText>(generator);
-    auto element = model.get_addonText();
+    auto* element = static_cast<Elements::StringProperty*>(model.addonText());
     if (capability != nullptr && element)
     {
         capability->setAddonText(toUtf8(element->text()));
@@ -275,7 +288,7 @@ void writeAddonText(Main& model, IGenerator* generator)
 void writeAddon(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IAddon>(generator);
-    auto element = model.get_addon();
+    auto* element = static_cast<Elements::Addon*>(model.addon());
     if (capability != nullptr && element)
     {
         capability->setAddonJustify(element->justify());
@@ -289,7 +302,7 @@ void writeAddon(Main& model, IGenerator* generator)
 void writeISBN(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IPropertiesISBN>(generator);
-    auto element = model.get_isbn();
+    auto* element = static_cast<Elements::ISBN*>(model.isbn());
     if (capability == nullptr || !element)
     {
         return;
@@ -307,7 +320,7 @@ void writeISBN(Main& model, IGenerator* generator)
 void writeVCard(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGeneratorVCard>(generator);
-    auto element = model.get_vcard();
+    auto* element = static_cast<Elements::VCard*>(model.vcard());
     if (capability == nullptr || !element)
     {
         return;
@@ -323,7 +336,7 @@ void writeVCard(Main& model, IGenerator* generator)
 void writeWiFi(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGeneratorWiFi>(generator);
-    auto element = model.get_wifi();
+    auto* element = static_cast<Elements::WiFi*>(model.wifi());
     if (capability == nullptr || !element)
     {
         return;
@@ -339,7 +352,7 @@ void writeWiFi(Main& model, IGenerator* generator)
 void writeEPC(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGeneratorEPC>(generator);
-    auto element = model.get_epc();
+    auto* element = static_cast<Elements::EPC*>(model.epc());
     if (capability == nullptr || !element)
     {
         return;
@@ -356,7 +369,7 @@ void writeEPC(Main& model, IGenerator* generator)
 void writeDistanceToAddon(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IDistanceToAddon>(generator);
-    auto element = model.get_distanceToAddon();
+    auto* element = static_cast<Elements::DistanceToAddon*>(model.distanceToAddon());
     if (capability != nullptr && element)
     {
         capability->setDistanceToAddon(element->distance());
@@ -366,7 +379,7 @@ void writeDistanceToAddon(Main& model, IGenerator* generator)
 void writeStartSymbol(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IPrefSuffCharacters>(generator);
-    auto element = model.get_startSymbol();
+    auto* element = static_cast<Elements::ListProperty*>(model.startSymbol());
     if (capability != nullptr && element)
     {
         capability->setStartCharacter(element->index());
@@ -376,7 +389,7 @@ void writeStartSymbol(Main& model, IGenerator* generator)
 void writeStopSymbol(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IPrefSuffCharacters>(generator);
-    auto element = model.get_stopSymbol();
+    auto* element = static_cast<Elements::ListProperty*>(model.stopSymbol());
     if (capability != nullptr && element)
     {
         capability->setStopCharacter(element->index());
@@ -386,7 +399,7 @@ void writeStopSymbol(Main& model, IGenerator* generator)
 void writeBarHeight(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IBarHeight>(generator);
-    auto element = model.get_barHeight();
+    auto* element = static_cast<Elements::BarHeight*>(model.barHeight());
     if (capability != nullptr && element)
     {
         capability->setAutomaticBarHeight(element->automaticBarHeight());
@@ -397,7 +410,7 @@ void writeBarHeight(Main& model, IGenerator* generator)
 void writeQR(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IQRCodeSpecific>(generator);
-    auto element = model.get_qr();
+    auto* element = static_cast<Elements::QR*>(model.qr());
     if (capability != nullptr && element)
     {
         capability->setBitMask(element->bitMask());
@@ -410,7 +423,7 @@ void writeQR(Main& model, IGenerator* generator)
 void writeBorderWidth(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IBorderWidth>(generator);
-    auto element = model.get_borderWidth();
+    auto* element = static_cast<Elements::BorderWidth*>(model.borderWidth());
     if (capability != nullptr && element)
     {
         capability->setBorderWidth(element->width());
@@ -420,7 +433,7 @@ void writeBorderWidth(Main& model, IGenerator* generator)
 void writeGS1(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGS1Data>(generator);
-    auto element = model.get_gs1();
+    auto* element = static_cast<Elements::GS1*>(model.gs1());
     if (capability != nullptr && element)
     {
         capability->setItems(element->generatorsLibItems());
@@ -430,7 +443,7 @@ void writeGS1(Main& model, IGenerator* generator)
 void writeHumanReadableText(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IHumanReadableText>(generator);
-    auto element = model.get_humanReadableText();
+    auto* element = static_cast<Elements::HumanReadableText*>(model.humanReadableText());
     if (capability != nullptr && element)
     {
         capability->setTextVisible(element->visible());
@@ -444,7 +457,7 @@ void writeHumanReadableText(Main& model, IGenerator* generator)
 void writeSimpleText(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<ISimpleText>(generator);
-    auto element = model.get_simpleText();
+    auto* element = static_cast<Elements::SimpleText*>(model.simpleText());
     if (capability != nullptr && element)
     {
         capability->setTextBelow(element->below());
