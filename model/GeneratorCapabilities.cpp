@@ -465,8 +465,7 @@ void writeSimpleText(Main& model, IGenerator* generator)
     }
 }
 
-template <typename Cap>
-bool implements(IGenerator* generator)
+template <typename Cap> bool implements(IGenerator* generator)
 {
     return dynamic_cast<Cap*>(generator) != nullptr;
 }

@@ -184,7 +184,9 @@ TEST(DataRecord, RunawayVariablesAreRefusedBeforeTheTextGrows)
         // A text already past the bound is refused when a value is longer than its placeholder, with or without a
         // placeholder in the text, and kept otherwise.
         {"braceless text past the bound", {{"a", "yyyy"}}, QString(MAX_FILLED_TEXT_LENGTH + 1, 'z'), -1},
-        {"braceless text past the bound, short value", {{"a", "y"}}, QString(MAX_FILLED_TEXT_LENGTH + 1, 'z'),
+        {"braceless text past the bound, short value",
+         {{"a", "y"}},
+         QString(MAX_FILLED_TEXT_LENGTH + 1, 'z'),
          MAX_FILLED_TEXT_LENGTH + 1},
         {"braceless text at the bound", {{"a", "yyyy"}}, QString(MAX_FILLED_TEXT_LENGTH, 'z'), MAX_FILLED_TEXT_LENGTH},
     };
