@@ -470,16 +470,16 @@ template <typename Cap> bool implements(IGenerator* generator)
     return dynamic_cast<Cap*>(generator) != nullptr;
 }
 
-// A configuring step with the test of the capability it needs: without it the step does nothing.
-struct WriteStep
+// A configuring or reading step with the test of the capability it needs: without it the step does nothing.
+struct CapabilityStep
 {
     bool (*applies)(IGenerator*);
-    GeneratorStep write;
+    GeneratorStep run;
 };
 
 // The order in which a generator is configured. It matters where a generator derives state from an earlier
 // setter: the multi-line text goes before the contact record, so that a vCard generator's own text wins.
-constexpr std::array<WriteStep, 33> WRITE_ORDER{{
+constexpr std::array<CapabilityStep, 33> WRITE_ORDER{{
     {implements<IGenerator1D>, writeGenerator1D},
     {implements<IGenerator2D>, writeGenerator2D},
     {implements<IMainTextMultiline>, writeMainTextMultiline},
@@ -518,13 +518,16 @@ constexpr std::array<WriteStep, 33> WRITE_ORDER{{
     {implements<ISimpleText>, writeSimpleText},
 }};
 
-static_assert(WRITE_ORDER.size() <= 64, "one bit per step");
+// The steps a generator class has the capability for, by class.
+using KnownSteps = std::vector<std::pair<const std::type_info*, std::uint64_t>>;
 
-// The steps of WRITE_ORDER a generator's class has the capability for, one bit each. A class implements the same
-// interfaces in every object, so the tests run once per class and thread; the others would do nothing.
-std::uint64_t stepsOf(IGenerator* generator)
+// The steps of `order` a generator's class has the capability for, one bit each. A class implements the same
+// interfaces in every object, so the tests run once per class and thread (`known` is the thread's); the others
+// would do nothing.
+template <std::size_t N>
+std::uint64_t stepsOf(IGenerator* generator, const std::array<CapabilityStep, N>& order, KnownSteps& known)
 {
-    thread_local std::vector<std::pair<const std::type_info*, std::uint64_t>> known;
+    static_assert(N <= 64, "one bit per step");
     const std::type_info* type = &typeid(*generator);
     for (const auto& entry : known)
     {
@@ -534,9 +537,9 @@ std::uint64_t stepsOf(IGenerator* generator)
         }
     }
     std::uint64_t steps = 0;
-    for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i)
+    for (std::size_t i = 0; i < N; ++i)
     {
-        if (WRITE_ORDER[i].applies(generator))
+        if (order[i].applies(generator))
         {
             steps |= std::uint64_t{1} << i;
         }
@@ -672,34 +675,48 @@ void readSimpleText(Main& model, IGenerator* generator)
 
 // The settings a new document takes from its generator, in this order; the data values follow through
 // copyGeneratorValues.
-constexpr std::array<GeneratorStep, 24> READ_ORDER{{
-    readGenerator1D,
-    readGenerator2D,
-    readAddon,
-    LightMarginIndicatorFlag::read,
-    SquareSymbolFlag::read,
-    readDistanceToAddon,
-    StartStopCharactersFlag::read,
-    CheckDigitFlag::read,
-    FullAsciiFlag::read,
-    readStartStopSymbols,
+constexpr std::array<CapabilityStep, 24> READ_ORDER{{
+    {implements<IGenerator1D>, readGenerator1D},
+    {implements<IGenerator2D>, readGenerator2D},
+    {implements<IAddon>, readAddon},
+    {implements<ILightMarginIndicator>, LightMarginIndicatorFlag::read},
+    {implements<ISquareSymbol>, SquareSymbolFlag::read},
+    {implements<IDistanceToAddon>, readDistanceToAddon},
+    {implements<IStartStopCharacters>, StartStopCharactersFlag::read},
+    {implements<ICheckDigit>, CheckDigitFlag::read},
+    {implements<IFullASCIICharSet>, FullAsciiFlag::read},
+    {implements<IPrefSuffCharacters>, readStartStopSymbols},
     // 10
-    readBarHeight,
-    ErrorCorrectionList::read,
-    HumanReadableTextFormatList::read,
-    AdjustSizeList::read,
-    readQR,
-    CodeSetList::read,
-    RatioList::read,
-    BorderTypeList::read,
-    readBorderWidth,
-    RowWidthList::read,
+    {implements<IBarHeight>, readBarHeight},
+    {implements<IErrorCorrection>, ErrorCorrectionList::read},
+    {implements<IHumanReadableTextFormat>, HumanReadableTextFormatList::read},
+    {implements<IAdjustSize>, AdjustSizeList::read},
+    {implements<IQRCodeSpecific>, readQR},
+    {implements<ICodeSet>, CodeSetList::read},
+    {implements<IRatio>, RatioList::read},
+    {implements<IBorderType>, BorderTypeList::read},
+    {implements<IBorderWidth>, readBorderWidth},
+    {implements<IDataBarExpandedStacked>, RowWidthList::read},
     // 20
-    ColsList::read,
-    readISBNLists,
-    readHumanReadableText,
-    readSimpleText,
+    {implements<ICols>, ColsList::read},
+    {implements<IPropertiesISBN>, readISBNLists},
+    {implements<IHumanReadableText>, readHumanReadableText},
+    {implements<ISimpleText>, readSimpleText},
 }};
+
+// Runs the steps of `order` that the generator's class has the capability for, in their order.
+template <std::size_t N>
+void runSteps(Main& model, IGenerator* generator, const std::array<CapabilityStep, N>& order, KnownSteps& known)
+{
+    const std::uint64_t steps = stepsOf(generator, order, known);
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        if ((steps & (std::uint64_t{1} << i)) != 0)
+        {
+            order[i].run(model, generator);
+        }
+    }
+}
 
 // --- generator -> document values (copyGeneratorValues) ---
 
@@ -788,22 +805,18 @@ void writeCapabilities(Main& model, IGenerator* generator)
     {
         return;
     }
-    const std::uint64_t steps = stepsOf(generator);
-    for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i)
-    {
-        if ((steps & (std::uint64_t{1} << i)) != 0)
-        {
-            WRITE_ORDER[i].write(model, generator);
-        }
-    }
+    thread_local KnownSteps known;
+    runSteps(model, generator, WRITE_ORDER, known);
 }
 
 void readCapabilitySettings(Main& model, IGenerator* generator)
 {
-    for (GeneratorStep step : READ_ORDER)
+    if (generator == nullptr)
     {
-        step(model, generator);
+        return;
     }
+    thread_local KnownSteps known;
+    runSteps(model, generator, READ_ORDER, known);
 }
 
 void readCapabilityValues(Main& model, IGenerator* g, bool direct)

@@ -3,6 +3,7 @@
 #include "barcodeslib/Capabilities.h"
 #include "common/Exception.h"
 #include "model/GeneratorCapabilities.h"
+#include "model/SavedBarcode.h"
 #include "model/elements/GS1.h"
 #include "model/elements/HumanReadableText.h"
 #include "model/elements/ISBN.h"
@@ -299,7 +300,8 @@ TEST(GeneratorBridge, TextsReachTheGeneratorAsUtf8)
         {"DEL is still ASCII", QString(QChar(0x7f))},
         {"Latin-1 at the end", QStringLiteral("Gr\u00f6\u00dfe")},
         {"first unit past ASCII", QString(QChar(0x80))},
-        {"outside the BMP", QString::fromUtf8("A\xf0\x9f\x98\x80" "B")},
+        {"outside the BMP", QString::fromUtf8("A\xf0\x9f\x98\x80"
+                                              "B")},
     };
     for (const Case& c : cases)
     {
@@ -357,6 +359,30 @@ TEST(GeneratorBridge, EverySymbologyIsConfiguredAlikeOnAFreshThreadAndAfterOther
         const Configured warm = configure(document);
         EXPECT_EQ(warm.code, fresh.code);
         EXPECT_EQ(warm.text, fresh.text);
+    }
+}
+
+TEST(GeneratorBridge, EverySymbologyGetsTheSameNewDocumentOnAFreshThreadAndAfterOthers)
+{
+    // The reading steps a generator class needs are found once per class and thread as well: a new document made
+    // on a thread that meets its symbology first must equal one made here after every other symbology.
+    std::vector<std::string> ids;
+    for (const auto& entry : testFactory()->generators())
+    {
+        ids.push_back(entry.id);
+    }
+    ASSERT_GT(ids.size(), 10u);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+    {
+        newDocument(QString::fromStdString(*it));
+    }
+    for (const std::string& id : ids)
+    {
+        SCOPED_TRACE(id);
+        QVariantMap fresh;
+        std::thread([&] { fresh = newDocument(QString::fromStdString(id))->save(); }).join();
+        const QVariantMap warm = newDocument(QString::fromStdString(id))->save();
+        EXPECT_EQ(mapToJson(warm).toStdString(), mapToJson(fresh).toStdString());
     }
 }
 
