@@ -6,6 +6,7 @@
 #include "common/FileUtils.h"
 
 #include <QFileInfo>
+#include <iterator>
 
 namespace Batch
 {
@@ -72,21 +73,26 @@ void BatchSourceGrid::initFromRows(const GridRows& rows, bool firstRowIsHeader)
 {
     m_columns.clear();
     m_rows.clear();
+    m_keys.clear();
     if (rows.empty())
         return;
     if (firstRowIsHeader)
     {
         m_columns = rows.front();
         m_rows.assign(rows.begin() + 1, rows.end());
-        return;
     }
-    m_columns = generatedColumnNames(rows.front().size());
-    m_rows = rows;
+    else
+    {
+        m_columns = generatedColumnNames(rows.front().size());
+        m_rows = rows;
+    }
+    updateKeys();
 }
 
 void BatchSourceGrid::setColumns(const QStringList& columns)
 {
     m_columns = columns;
+    updateKeys();
 }
 
 void BatchSourceGrid::appendRow(const QStringList& row)
@@ -102,6 +108,7 @@ void BatchSourceGrid::appendRows(const GridRows& rows)
 void BatchSourceGrid::addColumn(const QString& name, const QStringList& values)
 {
     m_columns.append(name);
+    updateKeys();
     const size_t count = std::min(m_rows.size(), static_cast<size_t>(values.size()));
     for (size_t i = 0; i < count; ++i)
         m_rows[i].append(values[static_cast<int>(i)]);
@@ -113,6 +120,7 @@ void BatchSourceGrid::insertColumn(const QString& name, const QString& value)
     if (position < 0)
         position = m_columns.size();
     m_columns.insert(position, name);
+    updateKeys();
     for (QStringList& row : m_rows)
         row.insert(std::min(position, static_cast<int>(row.size())), value);
 }
@@ -123,16 +131,29 @@ DataRecord BatchSourceGrid::record(int row) const
         throw Exception(QStringLiteral("Invalid barcode index"));
     const QStringList& cells = m_rows[static_cast<size_t>(row)];
     DataRecord result;
-    for (int column = 0; column < m_columns.size(); ++column)
+    for (int column = 0; column < static_cast<int>(m_keys.size()); ++column)
     {
-        const QString key = m_columns[column].toLower();
+        const ColumnKey& key = m_keys[static_cast<size_t>(column)];
         const QString cell = column < cells.size() ? cells[column] : QString();
-        for (const RecordField& field : RECORD_FIELDS)
-            if (key == QLatin1String(field.key))
-                result.*field.member = cell;
-        result.variables.insert(key, QVariant(cell));
+        if (key.field >= 0)
+            result.*RECORD_FIELDS[key.field].member = cell;
+        result.variables.insert(key.name, QVariant(cell));
     }
     return result;
+}
+
+void BatchSourceGrid::updateKeys()
+{
+    m_keys.clear();
+    m_keys.reserve(static_cast<size_t>(m_columns.size()));
+    for (const QString& column : m_columns)
+    {
+        ColumnKey key{column.toLower(), -1};
+        for (int field = 0; field < static_cast<int>(std::size(RECORD_FIELDS)); ++field)
+            if (key.name == QLatin1String(RECORD_FIELDS[field].key))
+                key.field = field;
+        m_keys.push_back(std::move(key));
+    }
 }
 
 QStringList BatchSourceGrid::columnValues(int column) const

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace Batch
 {
@@ -59,7 +60,18 @@ public:
     QVariantList rows() const;
 
 private:
+    // A column as record() reads it: its lower-cased name and the record field it fills (-1 for none).
+    struct ColumnKey
+    {
+        QString name;
+        int field;
+    };
+
+    void updateKeys();
+
     QStringList m_columns;
+    /// One per column, kept in step with m_columns so that rows need not lower-case the names again.
+    std::vector<ColumnKey> m_keys;
     GridRows m_rows;
     mutable QVariantList m_rowCache;
     mutable bool m_rowCacheBuilt = false;

@@ -36,12 +36,13 @@ RowOutcome prepareRow(int row, const Model::SavedBarcode& savedTemplate, const B
                       const GeneratorsFactoryPtr& factory, FixFailure fixFailure, const RowStep& step)
 {
     RowOutcome outcome;
-    const QString fallback = QStringLiteral("#%1").arg(row + 1);
+    // Joined rather than formatted with arg(), which parses its pattern on every row; the texts are the same.
+    const QString fallback = QLatin1Char('#') + QString::number(row + 1);
     try
     {
         const DataRecord record = grid.record(row);
         outcome.label = DataRecord::toString(record, fallback);
-        outcome.lines.append(QStringLiteral("Processing barcode '%1'...").arg(outcome.label));
+        outcome.lines.append(QStringLiteral("Processing barcode '") + outcome.label + QStringLiteral("'..."));
         const std::shared_ptr<Model::Main> model = loadSavedBarcode(savedTemplate, factory);
         if (!model->applyData(record))
             throw Exception(QStringLiteral("Unable to parse this barcode, skipping"));

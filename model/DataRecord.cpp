@@ -396,6 +396,12 @@ QString substituteVariables(const QString& text, const QString& data, const Data
     {
         return data;
     }
+    // Without an opening brace no placeholder can match (no character folds to one), so no variable changes the
+    // text; a text past the bound still goes the long way, which refuses it.
+    if (text.size() <= MAX_FILLED_TEXT_LENGTH && !text.contains(QLatin1Char('{')))
+    {
+        return dataWhenUnchanged ? data : text;
+    }
     QString filled = text;
     for (auto it = record.variables.constBegin(); it != record.variables.constEnd(); ++it)
     {

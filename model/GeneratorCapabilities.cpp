@@ -43,9 +43,22 @@ QString fromUtf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// Generators are written the texts of every row: ASCII, by far the most common, is copied without the detour through
+// a QByteArray (and without any allocation for short texts); UTF-8 gives ASCII the same bytes.
 std::string toUtf8(const QString& text)
 {
-    return text.toStdString();
+    std::string ascii(static_cast<std::size_t>(text.size()), '\0');
+    const QChar* characters = text.constData();
+    for (int i = 0; i < text.size(); ++i)
+    {
+        const ushort unit = characters[i].unicode();
+        if (unit >= 0x80)
+        {
+            return text.toStdString();
+        }
+        ascii[static_cast<std::size_t>(i)] = static_cast<char>(unit);
+    }
+    return ascii;
 }
 
 // Option lists arrive as one comma-joined text; empty choices are kept so that indexes stay aligned, but an
@@ -224,7 +237,7 @@ constexpr std::array<EpcField, 7> EPC_FIELDS{{
 void writeGenerator1D(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGenerator1D>(generator);
-    auto element = model.get_generator1D();
+    auto* element = static_cast<Elements::Generator1D*>(model.generator1D());
     if (capability != nullptr && element)
     {
         capability->setWidthAdjustment(element->widthAdjustment());
@@ -234,7 +247,7 @@ void writeGenerator1D(Main& model, IGenerator* generator)
 void writeGenerator2D(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGenerator2D>(generator);
-    auto element = model.get_generator2D();
+    auto* element = static_cast<Elements::Generator2D*>(model.generator2D());
     if (capability != nullptr && element)
     {
         capability->setSymbolWidth(element->symbolWidth());
@@ -245,7 +258,7 @@ void writeGenerator2D(Main& model, IGenerator* generator)
 void writeMainTextMultiline(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IMainTextMultiline>(generator);
-    auto element = model.get_mainTextMultiline();
+    auto* element = static_cast<Elements::StringProperty*>(model.mainTextMultiline());
     if (capability != nullptr && element)
     {
         capability->setText(toUtf8(element->text()));
@@ -255,7 +268,7 @@ void writeMainTextMultiline(Main& model, IGenerator* generator)
 void writeMainText(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IMainText>(generator);
-    auto element = model.get_mainText();
+    auto* element = static_cast<Elements::StringProperty*>(model.mainText());
     if (capability != nullptr && element)
     {
         capability->setText(toUtf8(element->text()));
@@ -265,7 +278,7 @@ void writeMainText(Main& model, IGenerator* generator)
 void writeAddonText(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IAddonText>(generator);
-    auto element = model.get_addonText();
+    auto* element = static_cast<Elements::StringProperty*>(model.addonText());
     if (capability != nullptr && element)
     {
         capability->setAddonText(toUtf8(element->text()));
@@ -275,7 +288,7 @@ void writeAddonText(Main& model, IGenerator* generator)
 void writeAddon(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IAddon>(generator);
-    auto element = model.get_addon();
+    auto* element = static_cast<Elements::Addon*>(model.addon());
     if (capability != nullptr && element)
     {
         capability->setAddonJustify(element->justify());
@@ -289,7 +302,7 @@ void writeAddon(Main& model, IGenerator* generator)
 void writeISBN(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IPropertiesISBN>(generator);
-    auto element = model.get_isbn();
+    auto* element = static_cast<Elements::ISBN*>(model.isbn());
     if (capability == nullptr || !element)
     {
         return;
@@ -307,7 +320,7 @@ void writeISBN(Main& model, IGenerator* generator)
 void writeVCard(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGeneratorVCard>(generator);
-    auto element = model.get_vcard();
+    auto* element = static_cast<Elements::VCard*>(model.vcard());
     if (capability == nullptr || !element)
     {
         return;
@@ -323,7 +336,7 @@ void writeVCard(Main& model, IGenerator* generator)
 void writeWiFi(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGeneratorWiFi>(generator);
-    auto element = model.get_wifi();
+    auto* element = static_cast<Elements::WiFi*>(model.wifi());
     if (capability == nullptr || !element)
     {
         return;
@@ -339,7 +352,7 @@ void writeWiFi(Main& model, IGenerator* generator)
 void writeEPC(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGeneratorEPC>(generator);
-    auto element = model.get_epc();
+    auto* element = static_cast<Elements::EPC*>(model.epc());
     if (capability == nullptr || !element)
     {
         return;
@@ -356,7 +369,7 @@ void writeEPC(Main& model, IGenerator* generator)
 void writeDistanceToAddon(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IDistanceToAddon>(generator);
-    auto element = model.get_distanceToAddon();
+    auto* element = static_cast<Elements::DistanceToAddon*>(model.distanceToAddon());
     if (capability != nullptr && element)
     {
         capability->setDistanceToAddon(element->distance());
@@ -366,7 +379,7 @@ void writeDistanceToAddon(Main& model, IGenerator* generator)
 void writeStartSymbol(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IPrefSuffCharacters>(generator);
-    auto element = model.get_startSymbol();
+    auto* element = static_cast<Elements::ListProperty*>(model.startSymbol());
     if (capability != nullptr && element)
     {
         capability->setStartCharacter(element->index());
@@ -376,7 +389,7 @@ void writeStartSymbol(Main& model, IGenerator* generator)
 void writeStopSymbol(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IPrefSuffCharacters>(generator);
-    auto element = model.get_stopSymbol();
+    auto* element = static_cast<Elements::ListProperty*>(model.stopSymbol());
     if (capability != nullptr && element)
     {
         capability->setStopCharacter(element->index());
@@ -386,7 +399,7 @@ void writeStopSymbol(Main& model, IGenerator* generator)
 void writeBarHeight(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IBarHeight>(generator);
-    auto element = model.get_barHeight();
+    auto* element = static_cast<Elements::BarHeight*>(model.barHeight());
     if (capability != nullptr && element)
     {
         capability->setAutomaticBarHeight(element->automaticBarHeight());
@@ -397,7 +410,7 @@ void writeBarHeight(Main& model, IGenerator* generator)
 void writeQR(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IQRCodeSpecific>(generator);
-    auto element = model.get_qr();
+    auto* element = static_cast<Elements::QR*>(model.qr());
     if (capability != nullptr && element)
     {
         capability->setBitMask(element->bitMask());
@@ -410,7 +423,7 @@ void writeQR(Main& model, IGenerator* generator)
 void writeBorderWidth(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IBorderWidth>(generator);
-    auto element = model.get_borderWidth();
+    auto* element = static_cast<Elements::BorderWidth*>(model.borderWidth());
     if (capability != nullptr && element)
     {
         capability->setBorderWidth(element->width());
@@ -420,7 +433,7 @@ void writeBorderWidth(Main& model, IGenerator* generator)
 void writeGS1(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IGS1Data>(generator);
-    auto element = model.get_gs1();
+    auto* element = static_cast<Elements::GS1*>(model.gs1());
     if (capability != nullptr && element)
     {
         capability->setItems(element->generatorsLibItems());
@@ -430,7 +443,7 @@ void writeGS1(Main& model, IGenerator* generator)
 void writeHumanReadableText(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<IHumanReadableText>(generator);
-    auto element = model.get_humanReadableText();
+    auto* element = static_cast<Elements::HumanReadableText*>(model.humanReadableText());
     if (capability != nullptr && element)
     {
         capability->setTextVisible(element->visible());
@@ -444,7 +457,7 @@ void writeHumanReadableText(Main& model, IGenerator* generator)
 void writeSimpleText(Main& model, IGenerator* generator)
 {
     auto* capability = Model::capabilityCast<ISimpleText>(generator);
-    auto element = model.get_simpleText();
+    auto* element = static_cast<Elements::SimpleText*>(model.simpleText());
     if (capability != nullptr && element)
     {
         capability->setTextBelow(element->below());
@@ -452,22 +465,21 @@ void writeSimpleText(Main& model, IGenerator* generator)
     }
 }
 
-template <typename Cap>
-bool implements(IGenerator* generator)
+template <typename Cap> bool implements(IGenerator* generator)
 {
     return dynamic_cast<Cap*>(generator) != nullptr;
 }
 
-// A configuring step with the test of the capability it needs: without it the step does nothing.
-struct WriteStep
+// A configuring or reading step with the test of the capability it needs: without it the step does nothing.
+struct CapabilityStep
 {
     bool (*applies)(IGenerator*);
-    GeneratorStep write;
+    GeneratorStep run;
 };
 
 // The order in which a generator is configured. It matters where a generator derives state from an earlier
 // setter: the multi-line text goes before the contact record, so that a vCard generator's own text wins.
-constexpr std::array<WriteStep, 33> WRITE_ORDER{{
+constexpr std::array<CapabilityStep, 33> WRITE_ORDER{{
     {implements<IGenerator1D>, writeGenerator1D},
     {implements<IGenerator2D>, writeGenerator2D},
     {implements<IMainTextMultiline>, writeMainTextMultiline},
@@ -506,13 +518,16 @@ constexpr std::array<WriteStep, 33> WRITE_ORDER{{
     {implements<ISimpleText>, writeSimpleText},
 }};
 
-static_assert(WRITE_ORDER.size() <= 64, "one bit per step");
+// The steps a generator class has the capability for, by class.
+using KnownSteps = std::vector<std::pair<const std::type_info*, std::uint64_t>>;
 
-// The steps of WRITE_ORDER a generator's class has the capability for, one bit each. A class implements the same
-// interfaces in every object, so the tests run once per class and thread; the others would do nothing.
-std::uint64_t stepsOf(IGenerator* generator)
+// The steps of `order` a generator's class has the capability for, one bit each. A class implements the same
+// interfaces in every object, so the tests run once per class and thread (`known` is the thread's); the others
+// would do nothing.
+template <std::size_t N>
+std::uint64_t stepsOf(IGenerator* generator, const std::array<CapabilityStep, N>& order, KnownSteps& known)
 {
-    thread_local std::vector<std::pair<const std::type_info*, std::uint64_t>> known;
+    static_assert(N <= 64, "one bit per step");
     const std::type_info* type = &typeid(*generator);
     for (const auto& entry : known)
     {
@@ -522,9 +537,9 @@ std::uint64_t stepsOf(IGenerator* generator)
         }
     }
     std::uint64_t steps = 0;
-    for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i)
+    for (std::size_t i = 0; i < N; ++i)
     {
-        if (WRITE_ORDER[i].applies(generator))
+        if (order[i].applies(generator))
         {
             steps |= std::uint64_t{1} << i;
         }
@@ -660,34 +675,48 @@ void readSimpleText(Main& model, IGenerator* generator)
 
 // The settings a new document takes from its generator, in this order; the data values follow through
 // copyGeneratorValues.
-constexpr std::array<GeneratorStep, 24> READ_ORDER{{
-    readGenerator1D,
-    readGenerator2D,
-    readAddon,
-    LightMarginIndicatorFlag::read,
-    SquareSymbolFlag::read,
-    readDistanceToAddon,
-    StartStopCharactersFlag::read,
-    CheckDigitFlag::read,
-    FullAsciiFlag::read,
-    readStartStopSymbols,
+constexpr std::array<CapabilityStep, 24> READ_ORDER{{
+    {implements<IGenerator1D>, readGenerator1D},
+    {implements<IGenerator2D>, readGenerator2D},
+    {implements<IAddon>, readAddon},
+    {implements<ILightMarginIndicator>, LightMarginIndicatorFlag::read},
+    {implements<ISquareSymbol>, SquareSymbolFlag::read},
+    {implements<IDistanceToAddon>, readDistanceToAddon},
+    {implements<IStartStopCharacters>, StartStopCharactersFlag::read},
+    {implements<ICheckDigit>, CheckDigitFlag::read},
+    {implements<IFullASCIICharSet>, FullAsciiFlag::read},
+    {implements<IPrefSuffCharacters>, readStartStopSymbols},
     // 10
-    readBarHeight,
-    ErrorCorrectionList::read,
-    HumanReadableTextFormatList::read,
-    AdjustSizeList::read,
-    readQR,
-    CodeSetList::read,
-    RatioList::read,
-    BorderTypeList::read,
-    readBorderWidth,
-    RowWidthList::read,
+    {implements<IBarHeight>, readBarHeight},
+    {implements<IErrorCorrection>, ErrorCorrectionList::read},
+    {implements<IHumanReadableTextFormat>, HumanReadableTextFormatList::read},
+    {implements<IAdjustSize>, AdjustSizeList::read},
+    {implements<IQRCodeSpecific>, readQR},
+    {implements<ICodeSet>, CodeSetList::read},
+    {implements<IRatio>, RatioList::read},
+    {implements<IBorderType>, BorderTypeList::read},
+    {implements<IBorderWidth>, readBorderWidth},
+    {implements<IDataBarExpandedStacked>, RowWidthList::read},
     // 20
-    ColsList::read,
-    readISBNLists,
-    readHumanReadableText,
-    readSimpleText,
+    {implements<ICols>, ColsList::read},
+    {implements<IPropertiesISBN>, readISBNLists},
+    {implements<IHumanReadableText>, readHumanReadableText},
+    {implements<ISimpleText>, readSimpleText},
 }};
+
+// Runs the steps of `order` that the generator's class has the capability for, in their order.
+template <std::size_t N>
+void runSteps(Main& model, IGenerator* generator, const std::array<CapabilityStep, N>& order, KnownSteps& known)
+{
+    const std::uint64_t steps = stepsOf(generator, order, known);
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        if ((steps & (std::uint64_t{1} << i)) != 0)
+        {
+            order[i].run(model, generator);
+        }
+    }
+}
 
 // --- generator -> document values (copyGeneratorValues) ---
 
@@ -776,22 +805,18 @@ void writeCapabilities(Main& model, IGenerator* generator)
     {
         return;
     }
-    const std::uint64_t steps = stepsOf(generator);
-    for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i)
-    {
-        if ((steps & (std::uint64_t{1} << i)) != 0)
-        {
-            WRITE_ORDER[i].write(model, generator);
-        }
-    }
+    thread_local KnownSteps known;
+    runSteps(model, generator, WRITE_ORDER, known);
 }
 
 void readCapabilitySettings(Main& model, IGenerator* generator)
 {
-    for (GeneratorStep step : READ_ORDER)
+    if (generator == nullptr)
     {
-        step(model, generator);
+        return;
     }
+    thread_local KnownSteps known;
+    runSteps(model, generator, READ_ORDER, known);
 }
 
 void readCapabilityValues(Main& model, IGenerator* g, bool direct)

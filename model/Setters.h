@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace Model
 {
@@ -41,10 +42,10 @@ template <typename T> T clampUpperFirst(T value, Limits<T> limits)
 
 /// Stores `value` in `field` unless it is equal already. With `direct` the field is assigned and `notify` called;
 /// otherwise a Command<T> named `text` is pushed onto `stack`, whose redo assigns and notifies. A NaN is not a value
-/// any property can hold and is ignored.
-template <typename T>
-void applyValue(QUndoStack* stack, T& field, const T& value, bool direct, const QString& text,
-                std::function<void()> notify)
+/// any property can hold and is ignored. `notify` is any callable; it becomes a std::function only for a command, as
+/// most calls (loading, equal values) never call it.
+template <typename T, typename Notify>
+void applyValue(QUndoStack* stack, T& field, const T& value, bool direct, const QString& text, Notify&& notify)
 {
     if constexpr (std::is_floating_point_v<T>)
     {
@@ -63,7 +64,7 @@ void applyValue(QUndoStack* stack, T& field, const T& value, bool direct, const 
         notify();
         return;
     }
-    stack->push(new Command<T>(&field, value, std::move(notify), text));
+    stack->push(new Command<T>(&field, value, std::function<void()>(std::forward<Notify>(notify)), text));
 }
 
 /// Replaces an option list without an undo step. An index that falls outside the new list is clamped into it

@@ -138,6 +138,78 @@ TEST(BatchSourceGrid, InsertAndAddColumns)
     EXPECT_EQ(grid.columnValues(1), QStringList({"1", "2"}));
 }
 
+// A row's record worked out from the column names as they stand, for comparison with the keys the grid keeps.
+DataRecord recordFromNames(const BatchSourceGrid& grid, int row)
+{
+    const QStringList& cells = grid.gridRows()[static_cast<size_t>(row)];
+    DataRecord record;
+    const QStringList columns = grid.columns();
+    for (int column = 0; column < columns.size(); ++column)
+    {
+        const QString key = columns[column].toLower();
+        const QString cell = column < cells.size() ? cells[column] : QString();
+        const std::pair<const char*, QString DataRecord::*> fields[] = {
+            {"data", &DataRecord::data},
+            {"addon", &DataRecord::addon},
+            {"price", &DataRecord::price},
+            {"isbn", &DataRecord::isbn},
+        };
+        for (const auto& [name, member] : fields)
+            if (key == QLatin1String(name))
+                record.*member = cell;
+        record.variables.insert(key, cell);
+    }
+    return record;
+}
+
+TEST(BatchSourceGrid, RecordsFollowEveryChangeOfColumns)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BatchSourceGrid&)> change;
+    };
+    const Case cases[] = {
+        {"as read", [](BatchSourceGrid&) {}},
+        {"names set anew",
+         [](BatchSourceGrid& g) {
+             g.setColumns({"ISBN", "PRICE", "Sku"});
+         }},
+        {"fewer names than cells", [](BatchSourceGrid& g) { g.setColumns({"Addon"}); }},
+        {"more names than cells",
+         [](BatchSourceGrid& g) {
+             g.setColumns({"a", "b", "c", "Data"});
+         }},
+        {"inserted in front of its namesake", [](BatchSourceGrid& g) { g.insertColumn("DATA", "x"); }},
+        {"inserted at the end", [](BatchSourceGrid& g) { g.insertColumn("Price", "9.99"); }},
+        {"added",
+         [](BatchSourceGrid& g) {
+             g.addColumn(BatchSourceGrid::FILE_NAME_COLUMN, {"/o/1", "/o/2"});
+         }},
+        {"read again without header",
+         [](BatchSourceGrid& g) {
+             g.initFromRows(table({{"7", "8", "9"}}), false);
+         }},
+        {"read again empty", [](BatchSourceGrid& g) { g.initFromRows({}, true); }},
+        {"every change in turn",
+         [](BatchSourceGrid& g) {
+             g.insertColumn("addon", "5");
+             g.addColumn("ISBN", {"978", "979"});
+             g.setColumns({"Data", "isbn", "Addon", "data"});
+             g.appendRow({"n1", "n2", "n3", "n4"});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BatchSourceGrid grid;
+        grid.initFromRows(table({{"Data", "AddOn", "name"}, {"1", "12", "a"}, {"2", "34", "b"}}), true);
+        c.change(grid);
+        for (int row = 0; row < grid.rowCount(); ++row)
+            EXPECT_EQ(grid.record(row), recordFromNames(grid, row)) << "row " << row;
+    }
+}
+
 TEST(BatchSourceGrid, RowsForQml)
 {
     struct Case

@@ -126,6 +126,13 @@ const SubstituteCase substituteCases[] = {
     {"value naming a later key is filled too", "{a}", "", false, {{"a", "{b}"}, {"b", "x"}}, "x"},
     {"value naming its own key ends", "{a}", "", false, {{"a", "<{a}>"}}, "<{a}>"},
     {"numbers as text", "n={n}", "", false, {{"n", 12.5}}, "n=12.5"},
+    // Texts without an opening brace: nothing to fill, whatever the variables.
+    {"no brace gives the data", "4006381333931", "590", true, {{"data", "590"}}, "590"},
+    {"no brace keeps the text when templates are off", "4006381333931", "", false, {{"data", "590"}}, "4006381333931"},
+    {"no brace and empty data gives empty", "Item", "", true, {{"item", "x"}}, ""},
+    {"closing brace alone fills nothing", "a}b", "", false, {{"a", "x"}}, "a}b"},
+    {"empty text gives the data", "", "7", true, {{"data", "7"}}, "7"},
+    {"no variables keeps the placeholder", "{a}", "", false, {}, "{a}"},
 };
 
 TEST(DataRecord, SubstituteVariables)
@@ -174,6 +181,14 @@ TEST(DataRecord, RunawayVariablesAreRefusedBeforeTheTextGrows)
         {"exactly at the bound", {{"a", QString(MAX_FILLED_TEXT_LENGTH, 'y')}}, "{a}", MAX_FILLED_TEXT_LENGTH},
         {"one character past the bound", {{"a", QString(MAX_FILLED_TEXT_LENGTH, 'y')}}, "{a}.", -1},
         {"a value holding its own placeholder ends", {{"a", "{a}{a}"}}, "{a}", 6},
+        // A text already past the bound is refused when a value is longer than its placeholder, with or without a
+        // placeholder in the text, and kept otherwise.
+        {"braceless text past the bound", {{"a", "yyyy"}}, QString(MAX_FILLED_TEXT_LENGTH + 1, 'z'), -1},
+        {"braceless text past the bound, short value",
+         {{"a", "y"}},
+         QString(MAX_FILLED_TEXT_LENGTH + 1, 'z'),
+         MAX_FILLED_TEXT_LENGTH + 1},
+        {"braceless text at the bound", {{"a", "yyyy"}}, QString(MAX_FILLED_TEXT_LENGTH, 'z'), MAX_FILLED_TEXT_LENGTH},
     };
     for (const Case& c : cases)
     {

@@ -3,7 +3,9 @@
 #include "barcodeslib/Capabilities.h"
 #include "common/Exception.h"
 #include "model/GeneratorCapabilities.h"
+#include "model/SavedBarcode.h"
 #include "model/elements/GS1.h"
+#include "model/elements/HumanReadableText.h"
 #include "model/elements/ISBN.h"
 #include "model/elements/ListProperty.h"
 #include "model/elements/StringProperty.h"
@@ -283,6 +285,42 @@ TEST(GeneratorBridge, GeneratorIsConfiguredFromTheDocument)
     EXPECT_EQ(fixedMainText(*isbn, testFactory()).left(3).toStdString(), "979");
 }
 
+TEST(GeneratorBridge, TextsReachTheGeneratorAsUtf8)
+{
+    // ASCII texts are copied unit by unit, others go through UTF-8 encoding: both must give QString's UTF-8.
+    struct Case
+    {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"empty", QString()},
+        {"ASCII", QStringLiteral("Code 128 {x}")},
+        {"ASCII longer than a short string", QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")},
+        {"DEL is still ASCII", QString(QChar(0x7f))},
+        {"Latin-1 at the end", QStringLiteral("Gr\u00f6\u00dfe")},
+        {"first unit past ASCII", QString(QChar(0x80))},
+        {"outside the BMP", QString::fromUtf8("A\xf0\x9f\x98\x80"
+                                              "B")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto model = newDocument(QStringLiteral("code-128"));
+        model->get_mainText()->set_text(c.text, true);
+        model->get_humanReadableText()->set_fontFamily(c.text, true);
+        auto generator = makeGenerator(*model, testFactory());
+        auto* text = dynamic_cast<BarcodesLib::IMainText*>(generator.get());
+        auto* readable = dynamic_cast<BarcodesLib::IHumanReadableText*>(generator.get());
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(readable, nullptr);
+        const QByteArray expected = c.text.toUtf8();
+        EXPECT_EQ(text->text(), std::string(expected.constData(), static_cast<std::size_t>(expected.size())));
+        EXPECT_EQ(readable->textFontFamily(),
+                  std::string(expected.constData(), static_cast<std::size_t>(expected.size())));
+    }
+}
+
 TEST(GeneratorBridge, EverySymbologyIsConfiguredAlikeOnAFreshThreadAndAfterOthers)
 {
     // Which configuring steps a generator class needs is found once per class and thread: a thread that meets a
@@ -321,6 +359,30 @@ TEST(GeneratorBridge, EverySymbologyIsConfiguredAlikeOnAFreshThreadAndAfterOther
         const Configured warm = configure(document);
         EXPECT_EQ(warm.code, fresh.code);
         EXPECT_EQ(warm.text, fresh.text);
+    }
+}
+
+TEST(GeneratorBridge, EverySymbologyGetsTheSameNewDocumentOnAFreshThreadAndAfterOthers)
+{
+    // The reading steps a generator class needs are found once per class and thread as well: a new document made
+    // on a thread that meets its symbology first must equal one made here after every other symbology.
+    std::vector<std::string> ids;
+    for (const auto& entry : testFactory()->generators())
+    {
+        ids.push_back(entry.id);
+    }
+    ASSERT_GT(ids.size(), 10u);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+    {
+        newDocument(QString::fromStdString(*it));
+    }
+    for (const std::string& id : ids)
+    {
+        SCOPED_TRACE(id);
+        QVariantMap fresh;
+        std::thread([&] { fresh = newDocument(QString::fromStdString(id))->save(); }).join();
+        const QVariantMap warm = newDocument(QString::fromStdString(id))->save();
+        EXPECT_EQ(mapToJson(warm).toStdString(), mapToJson(fresh).toStdString());
     }
 }
 
