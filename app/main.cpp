@@ -40,6 +40,7 @@ int runGuarded(Application& app)
 
 int main(int argc, char* argv[])
 {
+    configureHeap();
     const int runtimeCheck = checkRuntimeLibrary(runtimeLibraryVersion());
     if (runtimeCheck != 0)
         return runtimeCheck;

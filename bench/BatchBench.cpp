@@ -11,6 +11,7 @@
 #include "batch/FileNaming.h"
 #include "common/ColorConverter.h"
 #include "model/Main.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,6 +184,8 @@ double zintSeconds(const QString& dir, const Workload& w, const QString& format,
 
 int main(int argc, char** argv)
 {
+    // The allocator as the program sets it up first thing.
+    configureHeap();
     QGuiApplication app(argc, argv);
     // As the program does at start-up, before any thread asks for it.
     ColorConverter::instance();

@@ -6,6 +6,7 @@
 #include "model/DataRecord.h"
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
+#include "platform/Platform.h"
 #include "rendering/Export.h"
 #include "rendering/Render2Commands.h"
 #include "rendering/RenderTree.h"
@@ -114,6 +115,8 @@ BENCHMARK(WholeRow)->Arg(0)->Arg(1)->ThreadRange(1, 8)->UseRealTime()->Unit(benc
 
 int main(int argc, char** argv)
 {
+    // The allocator as the program sets it up first thing.
+    configureHeap();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
 #include "model/elements/StringProperty.h"
+#include "platform/Platform.h"
 #include "rendering/EmbeddedFonts.h"
 #include "rendering/Export.h"
 
@@ -156,6 +157,8 @@ BENCHMARK(CheckAndMeasure)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The allocator as the program sets it up first thing.
+    configureHeap();
     QApplication app(argc, argv);
     ColorConverter::instance();
     Rendering::registerEmbeddedFonts();

@@ -7,6 +7,7 @@
 #include "model/GeneratorBridge.h"
 #include "model/Main.h"
 #include "model/elements/TextBlocks.h"
+#include "platform/Platform.h"
 #include "rendering/EmbeddedFonts.h"
 #include "rendering/Export.h"
 #include "rendering/ExportImage.h"
@@ -145,6 +146,8 @@ BENCHMARK(ExportBarcode)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5}})->Unit(ben
 
 int main(int argc, char** argv)
 {
+    // The allocator as the program sets it up first thing.
+    configureHeap();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

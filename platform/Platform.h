@@ -21,6 +21,12 @@ int architectureBits(const QString& architecture);
 /// container's CPU set), at least 1. Falls back to the processors the system has when the mask cannot be read.
 int availableProcessorCount();
 
+/// Sets the memory allocator up for a program that renders many similar pictures one after another: memory freed
+/// at the top of a heap is kept for the next one instead of going back to the system at once (glibc; elsewhere
+/// nothing changes). Returns true when the settings were made; false where the allocator has no such settings or
+/// the user tuned it through its environment variables, which then hold. Called first thing in main.
+bool configureHeap();
+
 /// True when the running system is Windows at least of that version; always false on other systems.
 bool isWindowsVersionOrGreater(unsigned major, unsigned minor, unsigned servicePackMajor);
 
