@@ -12,10 +12,12 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -231,7 +233,9 @@ struct LaidOutLine
     double ascent = 0;
 };
 
-LaidOutLine layOutLine(const QPointF& origin, const QFont& font, const QString& line)
+/// A line shaped for its glyph runs; lines that must go through addText (decorated fonts, right-to-left runs) are
+/// marked so.
+LaidOutLine shapeLine(const QFont& font, const QString& line)
 {
     LaidOutLine result;
     result.viaAddText = font.underline() || font.overline() || font.strikeOut();
@@ -248,12 +252,145 @@ LaidOutLine layOutLine(const QPointF& origin, const QFont& font, const QString& 
     // order that depends on the font engines' addresses.
     result.runs = textLine.glyphRuns();
     result.ascent = textLine.ascent();
-    // The engine places each script item at its own start, cut to 1/64 towards zero; from a start left of zero such
-    // cuts no longer add up, and right-to-left runs are ordered apart: those lines go through addText.
-    const bool rightToLeft =
+    // Right-to-left runs are ordered apart.
+    result.viaAddText =
         std::any_of(result.runs.begin(), result.runs.end(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
-    result.viaAddText = rightToLeft || origin.x() < 0;
     return result;
+}
+
+/// Marks a shaped line to go through addText when it starts left of zero: the engine places each script item at its
+/// own start, cut to 1/64 towards zero, and from a start left of zero such cuts no longer add up.
+void placeAt(LaidOutLine& laidOut, const QPointF& origin)
+{
+    laidOut.viaAddText = laidOut.viaAddText || origin.x() < 0;
+}
+
+LaidOutLine layOutLine(const QPointF& origin, const QFont& font, const QString& line)
+{
+    LaidOutLine result = shapeLine(font, line);
+    placeAt(result, origin);
+    return result;
+}
+
+/// What a character of printable ASCII adds to the ink width that QFontMetricsF::boundingRect gives a line of one
+/// font: the font engine takes the ink's left and right ends of glyph after glyph, each moved by the sum of the steps
+/// before it (its own whole-pixel steps, not the shaped advances), and the width runs from the leftmost left end to
+/// the rightmost right end or the origin, whichever is further right. Values in the engine's 1/64 units, exact as
+/// doubles.
+struct InkStep
+{
+    enum State : char
+    {
+        Unknown,
+        Usable,
+        Unusable,
+    };
+    State state = Unknown;
+    quint32 glyph = 0;
+    double left = 0;
+    double right = 0;
+    double advance = 0;
+};
+
+constexpr ushort FIRST_INK_CHARACTER = 0x21;
+constexpr ushort LAST_INK_CHARACTER = 0x7e;
+
+struct FontInkSteps
+{
+    QFont font;
+    int generation = 0;
+    QRawFont rawFont;
+    std::array<InkStep, LAST_INK_CHARACTER - FIRST_INK_CHARACTER + 1> steps{};
+};
+
+// A thread measures lines in a few fonts; the steps of each are found once, character by character.
+constexpr std::size_t INK_STEP_FONTS = 8;
+thread_local std::deque<FontInkSteps> fontInkSteps;
+
+FontInkSteps& inkStepsOf(const QFont& font)
+{
+    const int current = generation;
+    for (FontInkSteps& kept : fontInkSteps)
+        if (kept.generation == current && kept.font == font)
+            return kept;
+    if (fontInkSteps.size() == INK_STEP_FONTS)
+        fontInkSteps.pop_back();
+    fontInkSteps.push_front({font, current, QRawFont::fromFont(font), {}});
+    return fontInkSteps.front();
+}
+
+/// The ink step of `c`, measured by the engine itself: the character alone and two and three in a row, each shaped
+/// into glyphs of its own with ink that ends right of its origin; otherwise Unusable.
+InkStep measureInkStep(const QFont& font, const QFontMetricsF& metrics, const QRawFont& rawFont, QChar c)
+{
+    InkStep step;
+    step.state = InkStep::Unusable;
+    const QString one(c);
+    const QVector<quint32> glyphs = rawFont.glyphIndexesForString(one);
+    if (glyphs.size() != 1 || glyphs[0] == 0)
+        return step;
+    const quint32 glyph = glyphs[0];
+    const QRectF ink = rawFont.boundingRect(glyph);
+    if (!(ink.right() > 0))
+        return step;
+    const QString three = one + one + one;
+    const LaidOutLine shaped = shapeLine(font, three);
+    if (shaped.viaAddText || shaped.runs.size() != 1 || !(shaped.runs[0].rawFont() == rawFont) ||
+        shaped.runs[0].glyphIndexes() != QVector<quint32>{glyph, glyph, glyph})
+        return step;
+    const double w1 = metrics.boundingRect(one).width();
+    const double w2 = metrics.boundingRect(one + one).width();
+    const double w3 = metrics.boundingRect(three).width();
+    if (w1 != ink.right() - ink.left() || !(w2 > w1) || w3 - w2 != w2 - w1)
+        return step;
+    step = {InkStep::Usable, glyph, ink.left(), ink.right(), w2 - w1};
+    return step;
+}
+
+/// The width QFontMetricsF::boundingRect gives a line, added up from its shaped glyphs where the line is one run of
+/// the font's own glyphs for printable ASCII characters, one glyph each; false otherwise.
+bool inkWidthFromGlyphs(const QFont& font, const QFontMetricsF& metrics, const QString& line,
+                        const LaidOutLine& laidOut, double& width)
+{
+    if (laidOut.viaAddText || laidOut.runs.size() != 1)
+        return false;
+    const QGlyphRun& run = laidOut.runs.front();
+    const QVector<quint32> glyphs = run.glyphIndexes();
+    if (glyphs.size() != line.size())
+        return false;
+    FontInkSteps& kept = inkStepsOf(font);
+    if (!kept.rawFont.isValid() || !(run.rawFont() == kept.rawFont))
+        return false;
+    double reach = 0;
+    double start = std::numeric_limits<double>::infinity();
+    double end = 0;
+    for (int i = 0; i < glyphs.size(); ++i)
+    {
+        const ushort u = line.at(i).unicode();
+        if (u < FIRST_INK_CHARACTER || u > LAST_INK_CHARACTER)
+            return false;
+        InkStep& step = kept.steps[u - FIRST_INK_CHARACTER];
+        if (step.state == InkStep::Unknown)
+            step = measureInkStep(font, metrics, kept.rawFont, QChar(u));
+        if (step.state != InkStep::Usable || step.glyph != glyphs[i])
+            return false;
+        start = std::min(start, reach + step.left);
+        end = std::max(end, reach + step.right);
+        reach += step.advance;
+    }
+    if (glyphs.isEmpty())
+        return false;
+    width = end - start;
+    return true;
+}
+
+/// The width of a line's ink as QFontMetricsF::boundingRect gives it, without shaping the line again where it can.
+double inkWidth(const QFont& font, const QFontMetricsF& metrics, const QString& line, const LaidOutLine& laidOut)
+{
+    double width = 0;
+    if (inkWidthFromGlyphs(font, metrics, line, laidOut, width))
+        return width;
+    return metrics.boundingRect(line).width();
 }
 
 /// Calls add(glyphOutline, dx, dy) for each glyph of the laid-out line with ink, moved by (dx, dy) from the origin.
@@ -324,6 +461,17 @@ void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font
     forEachGlyph(laidOut, origin, [&](const GlyphOutline& outline, double dx, double dy) {
         path.addPath(outline.path.translated(dx, dy));
     });
+}
+
+double lineInkWidth(const QFont& font, const QString& line, bool* composed)
+{
+    const QFontMetricsF metrics(font);
+    const LaidOutLine laidOut = shapeLine(font, line);
+    double width = 0;
+    const bool fromGlyphs = inkWidthFromGlyphs(font, metrics, line, laidOut, width);
+    if (composed)
+        *composed = fromGlyphs;
+    return fromGlyphs ? width : metrics.boundingRect(line).width();
 }
 
 int fontGeneration()
@@ -431,11 +579,12 @@ TextPath layoutTextPath(const QString& text, const QFont& font, int lineMode, do
 namespace
 {
 
-/// The lines of a text block with the left ends of their baselines, in the font's units.
+/// The lines of a text block with the left ends of their baselines, in the font's units, each shaped once.
 struct PlacedLine
 {
     QString text;
     QPointF origin;
+    LaidOutLine laidOut;
 };
 
 QVector<PlacedLine> placeLines(const QString& text, const QFont& font, int lineMode, double boxWidth, double leading,
@@ -449,28 +598,31 @@ QVector<PlacedLine> placeLines(const QString& text, const QFont& font, int lineM
         const QString& line = lines[k];
         if (line.isEmpty())
             continue;
-        // Left-aligned lines start at zero whatever their width, which costs the line a second shaping.
+        LaidOutLine laidOut = shapeLine(font, line);
+        // Left-aligned lines start at zero whatever their width.
         double x = 0;
         if (alignment == 1 || alignment == 2)
         {
-            const double w = metrics.boundingRect(line).width();
+            const double w = inkWidth(font, metrics, line, laidOut);
             x = alignment == 1 ? (boxWidth - w) / 2 : boxWidth - w;
         }
-        placed.append({line, QPointF(x, k * leading / s)});
+        const QPointF origin(x, k * leading / s);
+        placeAt(laidOut, origin);
+        placed.append({line, origin, std::move(laidOut)});
     }
     return placed;
 }
 
 /// The outlines of lines that all go through glyph runs, appended straight from the kept glyph outlines; false
 /// when a line must go through addText.
-bool layOutFromGlyphs(const QVector<PlacedLine>& lines, const QFont& font, TextPath& result)
+bool layOutFromGlyphs(const QVector<PlacedLine>& lines, TextPath& result)
 {
     int firstLineEnd = -1;
     OutlineBounds firstLine;
     SketchBuilder sketch;
     for (const PlacedLine& line : lines)
     {
-        const LaidOutLine laidOut = layOutLine(line.origin, font, line.text);
+        const LaidOutLine& laidOut = line.laidOut;
         if (laidOut.viaAddText)
             return false;
         // Room for the line's outlines at once: looking the glyphs up twice costs less than growing the elements.
@@ -524,7 +676,7 @@ TextPath layOut(const QString& text, const QFont& font, int lineMode, double box
     if (!(s > 0) || !std::isfinite(s))
         return result;
     const QVector<PlacedLine> lines = placeLines(text, font, lineMode, boxWidth, leading, s, alignment);
-    if (!layOutFromGlyphs(lines, font, result))
+    if (!layOutFromGlyphs(lines, result))
     {
         result = TextPath();
         layOutAsPath(lines, font, result);

@@ -43,6 +43,11 @@ struct TextPath
 /// addText itself).
 void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font, const QString& line);
 
+/// The width of a line's ink as QFontMetricsF::boundingRect gives it. Where the line shapes into one run of the
+/// font's own glyphs for printable ASCII characters, one glyph each, the width is added up from what each glyph
+/// adds, so that a line is shaped only once; `composed` (when given) tells whether it was.
+double lineInkWidth(const QFont& font, const QString& line, bool* composed = nullptr);
+
 /// Lays `text` out in lines (line mode 0: one line with line returns as spaces; 1: the text's own lines; 2: its
 /// own lines wrapped to `boxWidth` points at scale `s`), `leading` points apart in final size, aligned against
 /// each other (0 left, 1 centre, 2 right), and moves the result so that its outline box starts at (0, 0).

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <iomanip>
@@ -255,6 +256,80 @@ TEST(TextLayout, LayoutsEqualTheirQPainterPath)
             for (int alignment = 0; alignment < 3; ++alignment)
                 for (const double s : {0.37, 1.7})
                     expectLayoutEqualsPath({"digits", family, false, digits, 0, alignment, 47.3, s});
+}
+
+TEST(TextLayout, InkWidthsAddedUpFromGlyphsEqualThoseOfTheFontMetrics)
+{
+    Rendering::registerEmbeddedFonts();
+    struct Font
+    {
+        const char* family;
+        const char* style;
+    };
+    const Font fonts[] = {
+        {"OCR-B", "Regular"},
+        {"Tessara_OCRB", "Regular"},
+        {"Tessara_OCRA", "Regular"},
+        {"Liberation Sans", "Regular"},
+        {"Liberation Sans", "Bold Italic"},
+        {"Liberation Serif", "Italic"},
+        {"Liberation Mono", "Regular"},
+        {"DejaVu Sans", "Book"},
+        {"DejaVu Serif", "Book"},
+    };
+    // Digit groups as barcodes draw them, and printable text with ligature pairs, glyphs whose ink reaches left of
+    // their origin (j, f, slashes in italics), spaces and characters beyond ASCII, which are measured by Qt.
+    const QString lines[] = {"0",
+                             "4",
+                             "006381",
+                             "888888",
+                             "1111117",
+                             "4006381333931",
+                             "ABC-123/x",
+                             "fi ffl fj",
+                             "jjj",
+                             "f/f/f",
+                             "W.AV.To",
+                             "(01)0950",
+                             "Lot 42",
+                             "  7  ",
+                             QString::fromUtf8("Größe"),
+                             "~!@#$%^&*_+=|<>?"};
+    int composedLines = 0;
+    for (const Font& f : fonts)
+        for (const double size : {6.0, 9.37, 12.0, 31.7})
+        {
+            const QFont font = Rendering::makeFont(f.family, f.style, size, false);
+            const QFontMetricsF metrics(font);
+            for (const QString& line : lines)
+            {
+                SCOPED_TRACE(std::string(f.family) + " " + f.style + " " + std::to_string(size) + " / " +
+                             line.toStdString());
+                // Twice: the second time from the steps the thread keeps.
+                for (int round = 0; round < 2; ++round)
+                {
+                    bool composed = false;
+                    EXPECT_EQ(Rendering::lineInkWidth(font, line, &composed), metrics.boundingRect(line).width());
+                    composedLines += composed ? 1 : 0;
+                    const bool digits = line.size() > 1 && line.count(QRegularExpression("[0-9]")) == line.size();
+                    if (digits)
+                    {
+                        EXPECT_TRUE(composed) << "digits are added up from their glyphs";
+                    }
+                    else if (!line.contains(QRegularExpression("^[!-~]+$")))
+                    {
+                        EXPECT_FALSE(composed);
+                    }
+                }
+            }
+        }
+    EXPECT_GT(composedLines, 0);
+    // Decorated fonts go through addText, and are measured by Qt.
+    bool composed = true;
+    const QFont underlined = Rendering::makeFont("Liberation Sans", "Regular", 10, true);
+    EXPECT_EQ(Rendering::lineInkWidth(underlined, "006381", &composed),
+              QFontMetricsF(underlined).boundingRect("006381").width());
+    EXPECT_FALSE(composed);
 }
 
 namespace
