@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,4 +54,40 @@ int syncFileToDisk(int fileHandle)
     while (result != 0 && errno == EINTR);
     // A file system that cannot sync (a pipe, some special file systems) has nothing waiting to fail.
     return result == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
+int writeNewFileAtOnce(const QString& path, const QByteArray& data, bool& created)
+{
+    created = false;
+    const QByteArray native = QFile::encodeName(path);
+    int handle = -1;
+    do
+        handle = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return errno;
+    created = true;
+    int error = 0;
+    const char* next = data.constData();
+    qint64 left = data.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(handle, next, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            // A regular file takes at least one byte of a write or says why not.
+            error = written < 0 ? errno : EIO;
+            break;
+        }
+        next += written;
+        left -= written;
+    }
+    // Some file systems report a full disk only here.
+    if (::close(handle) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(native.constData());
+    return error;
 }

@@ -53,6 +53,12 @@ int fileReadOnlyFlag(const QString& path, bool& readOnly);
 /// bits. Returns 0 on success, otherwise the system's error code (errno).
 int setFileReadOnlyFlag(const QString& path, bool readOnly);
 
+/// Makes `path` as a new file, writes `data` into it and closes it, with one call to the system for each step. The
+/// name must be free: an existing entry of that name, a symbolic link too, is neither followed nor opened. Returns 0
+/// on success, otherwise the system's error code (errno); `created` tells whether the file had been made, in which
+/// case it is removed again.
+int writeNewFileAtOnce(const QString& path, const QByteArray& data, bool& created);
+
 /// Makes the system write the open file's data to the disk (fsync), so that an error still waiting there (a full
 /// disk, an I/O error) is seen now. Returns 0 on success, otherwise the system's error code (errno).
 int syncFileToDisk(int fileHandle);

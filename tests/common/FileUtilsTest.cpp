@@ -179,6 +179,14 @@ TEST(FileUtils, WritesOutputFilesInPlaceOrByReplacing)
     ASSERT_TRUE(QFile::link(dir.filePath("target.svg"), link));
     EXPECT_FALSE(writeNewFile(link, "x"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("target.svg")));
+    // Made with the permissions of any new file of the user's, and never where the folder is missing.
+    touch(dir.filePath("plain.svg"));
+    EXPECT_EQ(QFileInfo(once).permissions(), QFileInfo(dir.filePath("plain.svg")).permissions());
+    ASSERT_TRUE(QFile::remove(dir.filePath("plain.svg")));
+    const QString nowhere = dir.filePath("missing/row.svg");
+    EXPECT_EQ(exceptionText([&] { writeNewFile(nowhere, "x"); }),
+              QStringLiteral("Unable to reserve the file name '%1'").arg(nowhere));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
     ASSERT_TRUE(QFile::remove(once));
     ASSERT_TRUE(QFile::remove(link));
 
