@@ -135,9 +135,9 @@ void fail(FileRow& file, const QString& message)
     file.outcome.failure = message;
 }
 
-/// Rows rendered on the processor pool ahead of the loop, which takes them in row order. The loop bounds how many
-/// rows may wait to be taken, and so the memory of their exported bytes. Rendering has no side effects, so rows
-/// rendered but never taken (after a cancel) leave nothing behind.
+/// Rows rendered on the processor pool ahead of the loop (with more than one processor), which takes them in row
+/// order. The loop bounds how many rows may wait to be taken, and so the memory of their exported bytes. Rendering
+/// has no side effects, so rows rendered but never taken (after a cancel) leave nothing behind.
 class RenderAhead
 {
 public:
@@ -146,7 +146,10 @@ public:
           m_window(ROWS_AHEAD_PER_THREAD * m_tasks.threads()), m_limit(MIN_ROWS_AHEAD_PER_THREAD * m_tasks.threads()),
           m_rows(static_cast<size_t>(m_window)), m_ready(static_cast<size_t>(m_window), -1)
     {
-        for (int t = 0; t < std::min(count, m_tasks.threads()); ++t)
+        // With one processor a renderer beside the loop runs only while the loop waits: the loop renders every row
+        // itself, in one thread's memory and caches instead of two.
+        const int renderers = m_tasks.threads() > 1 ? std::min(count, m_tasks.threads()) : 0;
+        for (int t = 0; t < renderers; ++t)
             m_tasks.run([this] { renderRows(); });
     }
 
