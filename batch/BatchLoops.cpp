@@ -8,6 +8,7 @@
 #include "common/QStringFormatter.h"
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
+#include "platform/Platform.h"
 #include "rendering/Export.h"
 #include "rendering/PdfPages.h"
 
@@ -407,7 +408,9 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
     std::vector<FileRow*> batch;
     qint64 batchBytes = 0;
     TaskGroup writes(TaskGroup::Pool::Writers);
-    const int tasksInFlight = 2 * writes.threads();
+    // Each writer with a task in hand and one waiting; with one processor the writers take turns with the loop
+    // anyway, and rows waiting for them only hold memory that each run touches afresh.
+    const int tasksInFlight = availableProcessorCount() > 1 ? 2 * writes.threads() : 2;
     const auto sendBatch = [&] {
         if (batch.empty())
             return;
