@@ -123,16 +123,19 @@ char* writePoint(RecentNumbers& numbers, char* out, char letter, double x, doubl
 /// line, but the positions seldom do, and looking them up cost more than it saved.
 char* writeCurve(RecentNumbers& numbers, char* out, const double (&values)[6])
 {
-    out[0] = ' ';
-    out[1] = 'C';
-    out[2] = ' ';
+    // Written out in full: a loop that chose between the two ways at each number cost a tenth of the curve.
+    std::memcpy(out, " C ", 3);
     out = Rendering::writeFixed5(out + 3, values[0]);
-    for (int i = 1; i < 6; ++i)
-    {
-        *out++ = ',';
-        out = i % 2 ? numbers.write(out, values[i]) : Rendering::writeFixed5(out, values[i]);
-    }
-    return out;
+    *out = ',';
+    out = numbers.write(out + 1, values[1]);
+    *out = ',';
+    out = Rendering::writeFixed5(out + 1, values[2]);
+    *out = ',';
+    out = numbers.write(out + 1, values[3]);
+    *out = ',';
+    out = Rendering::writeFixed5(out + 1, values[4]);
+    *out = ',';
+    return numbers.write(out + 1, values[5]);
 }
 
 /// The text of a page size, with the six significant digits of QString::arg(double). The rows of a batch share
