@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -101,8 +102,10 @@ private:
     std::array<Entry, std::size_t(1) << INDEX_BITS> m_entries;
 };
 
-// Each thread writes with its own table.
-thread_local RecentNumbers recentNumbers;
+// Each thread writes with its own table, made for its first page. draw() holds the table's address as a value read
+// once: bound to the thread-local object itself, the compiler looked the thread's storage up again after every call
+// (a library call each time, as the code is position-independent).
+thread_local std::unique_ptr<RecentNumbers> recentNumbers;
 
 // The size of the last document a thread handed out; a very large one does not make every later page take as much.
 constexpr std::size_t MAX_SIZE_RESERVED = std::size_t(1) << 20;
@@ -313,7 +316,9 @@ void SerializerSVG::draw(const DrawCommandList& commands, double dx, double dy)
     // Without room from an earlier page, room by the number of commands.
     if (m_capacity - m_size < 2 * COMMAND_ROOM)
         reserve(commands.size() * BYTES_PER_COMMAND + COMMAND_ROOM);
-    RecentNumbers& numbers = recentNumbers;
+    if (!recentNumbers)
+        recentNumbers = std::make_unique<RecentNumbers>();
+    RecentNumbers& numbers = *recentNumbers;
     for (const DrawCommand& c : commands)
     {
         if (c.type == DrawCommand::SetColor)
