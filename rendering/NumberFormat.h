@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Rendering
 {
@@ -16,6 +19,65 @@ constexpr int FIXED5_MAX_LENGTH = 320;
 /// zero gives "0.00000" but a tiny negative value "-0.00000", and large values keep all their integer digits. As Qt
 /// does, NaN gives "nan" and the infinities "inf" and "-inf". Thread-safe, no allocation.
 char* writeFixed5(char* out, double value);
+
+/// Below 10^4 the product magnitude * 10^5 is off the exact one by less than 2^-22, so only a product within this
+/// margin of a half can round differently from the exact value.
+constexpr double FIXED5_TIE_MARGIN = 1e-5;
+
+/// "00" to "99": two digits at a time.
+inline constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                      "8081828384858687888990919293949596979899";
+
+/// Writes the two digits of `value` (below 100) and returns the end.
+inline char* writeDigitPair(char* out, unsigned value)
+{
+    std::memcpy(out, DIGIT_PAIRS + 2 * value, 2);
+    return out + 2;
+}
+
+/// Writes the five digits of `decimals` (below 10^5) and returns the end: the digits come out of the top of a 2^32
+/// fixed-point fraction, decimals / 10^4 rounded up to 2^-32 steps, one and then two at a time; the error stays below
+/// 10^5 * 2^-32 and never reaches the next digit.
+inline char* writeFiveDecimals(char* out, std::uint32_t decimals)
+{
+    constexpr std::uint64_t TEN_THOUSANDTH = 429497; // ceil(2^32 / 10^4)
+    std::uint64_t fraction = decimals * TEN_THOUSANDTH;
+    *out++ = static_cast<char>('0' + (fraction >> 32));
+    fraction = (fraction & 0xffffffffu) * 100;
+    out = writeDigitPair(out, static_cast<unsigned>(fraction >> 32));
+    fraction = (fraction & 0xffffffffu) * 100;
+    return writeDigitPair(out, static_cast<unsigned>(fraction >> 32));
+}
+
+/// The text of writeFixed5, written inline for what drawings in centimetres mostly hold: magnitudes below 100 that
+/// lie clear of a rounding tie. Other values take the call. Same room and thread rules as writeFixed5.
+inline char* writeShortFixed5(char* out, double value)
+{
+    // The first steps of writeFixed5, in the same order, so that the same value gives the same rounding.
+    const double scaled = std::fabs(value) * 100000.0;
+    // NaN fails the comparison too.
+    if (!(scaled < 10000000.0))
+        return writeFixed5(out, value);
+    // Non-negative and below 2^31: the conversion truncates, which is the floor.
+    const auto floor = static_cast<std::int32_t>(scaled);
+    const double fraction = scaled - static_cast<double>(floor);
+    if (std::fabs(fraction - 0.5) <= FIXED5_TIE_MARGIN)
+        return writeFixed5(out, value);
+    const std::uint32_t rounded = static_cast<std::uint32_t>(floor) + (fraction > 0.5 ? 1 : 0);
+    // 99.999995 rounds up to three integer digits.
+    if (rounded >= 10000000)
+        return writeFixed5(out, value);
+    *out = '-';
+    out += value < 0 ? 1 : 0;
+    const std::uint32_t whole = rounded / 100000;
+    if (whole < 10)
+        *out++ = static_cast<char>('0' + whole);
+    else
+        out = writeDigitPair(out, whole);
+    *out++ = '.';
+    return writeFiveDecimals(out, rounded - whole * 100000);
+}
 
 /// Appends the text of writeFixed5.
 void appendFixed5(QByteArray& out, double value);

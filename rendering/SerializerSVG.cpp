@@ -77,7 +77,7 @@ public:
             std::memcpy(out, entry.text, sizeof entry.text);
             return out + entry.length;
         }
-        char* const end = Rendering::writeFixed5(out, value);
+        char* const end = Rendering::writeShortFixed5(out, value);
         const auto length = static_cast<std::size_t>(end - out);
         if (length <= sizeof entry.text)
         {
@@ -128,15 +128,15 @@ char* writeCurve(RecentNumbers& numbers, char* out, const double (&values)[6])
 {
     // Written out in full: a loop that chose between the two ways at each number cost a tenth of the curve.
     std::memcpy(out, " C ", 3);
-    out = Rendering::writeFixed5(out + 3, values[0]);
+    out = Rendering::writeShortFixed5(out + 3, values[0]);
     *out = ',';
     out = numbers.write(out + 1, values[1]);
     *out = ',';
-    out = Rendering::writeFixed5(out + 1, values[2]);
+    out = Rendering::writeShortFixed5(out + 1, values[2]);
     *out = ',';
     out = numbers.write(out + 1, values[3]);
     *out = ',';
-    out = Rendering::writeFixed5(out + 1, values[4]);
+    out = Rendering::writeShortFixed5(out + 1, values[4]);
     *out = ',';
     return numbers.write(out + 1, values[5]);
 }
