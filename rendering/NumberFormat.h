@@ -54,29 +54,44 @@ inline char* writeFiveDecimals(char* out, std::uint32_t decimals)
 /// lie clear of a rounding tie. Other values take the call. Same room and thread rules as writeFixed5.
 inline char* writeShortFixed5(char* out, double value)
 {
-    // The first steps of writeFixed5, in the same order, so that the same value gives the same rounding.
+    // The product of writeFixed5, so that the same value rounds the same way.
     const double scaled = std::fabs(value) * 100000.0;
     // NaN fails the comparison too.
     if (!(scaled < 10000000.0))
         return writeFixed5(out, value);
-    // Non-negative and below 2^31: the conversion truncates, which is the floor.
-    const auto floor = static_cast<std::int32_t>(scaled);
-    const double fraction = scaled - static_cast<double>(floor);
-    if (std::fabs(fraction - 0.5) <= FIXED5_TIE_MARGIN)
+    // In steps of 2^-20 (exact: a power of two, and below 2^44), truncated, plus one half: the whole steps are the
+    // rounded value, and a remainder within 16 steps of zero marks a product within 1.6e-5 of a half, more than the
+    // tie margin, which goes to the exact rounding of the call.
+    const auto steps = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled * 1048576.0)) + 524288;
+    if (((steps + 16) & 0xfffff) < 32)
         return writeFixed5(out, value);
-    const std::uint32_t rounded = static_cast<std::uint32_t>(floor) + (fraction > 0.5 ? 1 : 0);
+    const auto rounded = static_cast<std::uint32_t>(steps >> 20);
     // 99.999995 rounds up to three integer digits.
     if (rounded >= 10000000)
         return writeFixed5(out, value);
     *out = '-';
     out += value < 0 ? 1 : 0;
-    const std::uint32_t whole = rounded / 100000;
-    if (whole < 10)
-        *out++ = static_cast<char>('0' + whole);
-    else
+    if (rounded >= 1000000)
+    {
+        const std::uint32_t whole = rounded / 100000;
         out = writeDigitPair(out, whole);
-    *out++ = '.';
-    return writeFiveDecimals(out, rounded - whole * 100000);
+        *out++ = '.';
+        return writeFiveDecimals(out, rounded - whole * 100000);
+    }
+    // One integer digit: all six digits from one 2^47 fixed-point fraction, rounded / 10^5 rounded up to 2^-47 steps.
+    // Its error stays below 10^6 * 2^-47 < 10^-8, and below 10^-3 even at the last digit, 10^5 times finer.
+    constexpr std::uint64_t HUNDRED_THOUSANDTH = 1407374884; // ceil(2^47 / 10^5)
+    constexpr std::uint64_t FRACTION = (std::uint64_t(1) << 47) - 1;
+    std::uint64_t fraction = rounded * HUNDRED_THOUSANDTH;
+    out[0] = static_cast<char>('0' + (fraction >> 47));
+    out[1] = '.';
+    fraction = (fraction & FRACTION) * 100;
+    writeDigitPair(out + 2, static_cast<unsigned>(fraction >> 47));
+    fraction = (fraction & FRACTION) * 100;
+    writeDigitPair(out + 4, static_cast<unsigned>(fraction >> 47));
+    fraction = (fraction & FRACTION) * 10;
+    out[6] = static_cast<char>('0' + (fraction >> 47));
+    return out + 7;
 }
 
 /// Appends the text of writeFixed5.
