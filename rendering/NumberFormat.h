@@ -50,8 +50,8 @@ inline char* writeFiveDecimals(char* out, std::uint32_t decimals)
     return writeDigitPair(out, static_cast<unsigned>(fraction >> 32));
 }
 
-/// The text of writeFixed5, written inline for what drawings in centimetres mostly hold: magnitudes below 100 that
-/// lie clear of a rounding tie. Other values take the call. Same room and thread rules as writeFixed5.
+/// The text of writeFixed5, by a shorter way for what drawings in centimetres mostly hold: magnitudes below 100 that
+/// lie clear of a rounding tie. Other values go to writeFixed5. Same room and thread rules as writeFixed5.
 inline char* writeShortFixed5(char* out, double value)
 {
     // The product of writeFixed5, so that the same value rounds the same way.

@@ -151,7 +151,7 @@ TEST(NumberFormat, Fixed5EveryFiveDecimals)
 
 TEST(NumberFormat, ShortFixed5MatchesTheCall)
 {
-    // The inline writer against writeFixed5 (itself judged by Qt above): around its limit of 100, at ties and near
+    // The short way against writeFixed5 (itself judged by Qt above): around its limit of 100, at ties and near
     // them, and for every kind of value it hands on.
     const auto text = [](char* (*write)(char*, double), double value) {
         char buffer[Rendering::FIXED5_MAX_LENGTH];
