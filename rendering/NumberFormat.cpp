@@ -37,10 +37,9 @@ std::uint64_t hundredThousandths(double magnitude)
     return quotient + (remainder >= half ? 1 : 0);
 }
 
-// Below 10^4 the product magnitude * 10^5 is off the exact one by less than 2^-22, so only a product within
-// FAST_MARGIN of a half can round differently from the exact value: such products are rounded exactly.
+// Below 10^4 only a product within the tie margin of a half can round differently from the exact value: such
+// products are rounded exactly.
 constexpr double FAST_LIMIT = 10000.0;
-constexpr double FAST_MARGIN = 1e-5;
 
 /// hundredThousandths for magnitudes below FAST_LIMIT, in double arithmetic where that is exact enough; below 10^9.
 std::uint32_t roundedHundredThousandths(double magnitude)
@@ -49,21 +48,13 @@ std::uint32_t roundedHundredThousandths(double magnitude)
     // Non-negative and below 2^31: the conversion truncates, which is the floor.
     const auto whole = static_cast<std::int32_t>(scaled);
     const double fraction = scaled - static_cast<double>(whole);
-    if (std::fabs(fraction - 0.5) <= FAST_MARGIN)
+    if (std::fabs(fraction - 0.5) <= Rendering::FIXED5_TIE_MARGIN)
         return static_cast<std::uint32_t>(hundredThousandths(magnitude));
     return static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
 }
 
-// "00" to "99": two digits at a time.
-constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
-
-inline char* writePair(char* out, unsigned value)
-{
-    std::memcpy(out, DIGIT_PAIRS + 2 * value, 2);
-    return out + 2;
-}
+using Rendering::writeDigitPair;
+using Rendering::writeFiveDecimals;
 
 char* writeUnsigned(char* out, std::uint64_t value)
 {
@@ -74,11 +65,11 @@ char* writeUnsigned(char* out, std::uint64_t value)
         return out;
     }
     if (value < 100)
-        return writePair(out, static_cast<unsigned>(value));
+        return writeDigitPair(out, static_cast<unsigned>(value));
     if (value < 1000)
     {
         *out++ = static_cast<char>('0' + value / 100);
-        return writePair(out, static_cast<unsigned>(value % 100));
+        return writeDigitPair(out, static_cast<unsigned>(value % 100));
     }
     char digits[20];
     int count = 0;
@@ -97,20 +88,6 @@ char* writeText(char* out, const char* text)
     const std::size_t length = std::strlen(text);
     std::memcpy(out, text, length);
     return out + length;
-}
-
-/// Writes the five decimals of `decimals` (below 10^5): the digits come out of the top of a 2^32 fixed-point
-/// fraction, decimals / 10^4 rounded up to 2^-32 steps, one and then two at a time; the error stays below 10^5 * 2^-32
-/// and never reaches the next digit.
-inline char* writeFiveDecimals(char* out, std::uint32_t decimals)
-{
-    constexpr std::uint64_t TEN_THOUSANDTH = 429497; // ceil(2^32 / 10^4)
-    std::uint64_t fraction = decimals * TEN_THOUSANDTH;
-    *out++ = static_cast<char>('0' + (fraction >> 32));
-    fraction = (fraction & 0xffffffffu) * 100;
-    out = writePair(out, static_cast<unsigned>(fraction >> 32));
-    fraction = (fraction & 0xffffffffu) * 100;
-    return writePair(out, static_cast<unsigned>(fraction >> 32));
 }
 
 } // namespace
@@ -134,7 +111,7 @@ char* writeFixed5(char* out, double value)
         if (whole < 10)
             *out++ = static_cast<char>('0' + whole);
         else if (whole < 100)
-            out = writePair(out, whole);
+            out = writeDigitPair(out, whole);
         else
             out = writeUnsigned(out, whole);
         *out++ = '.';

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -76,7 +77,7 @@ public:
             std::memcpy(out, entry.text, sizeof entry.text);
             return out + entry.length;
         }
-        char* const end = Rendering::writeFixed5(out, value);
+        char* const end = Rendering::writeShortFixed5(out, value);
         const auto length = static_cast<std::size_t>(end - out);
         if (length <= sizeof entry.text)
         {
@@ -101,8 +102,10 @@ private:
     std::array<Entry, std::size_t(1) << INDEX_BITS> m_entries;
 };
 
-// Each thread writes with its own table.
-thread_local RecentNumbers recentNumbers;
+// Each thread writes with its own table, made for its first page. draw() holds the table's address as a value read
+// once: bound to the thread-local object itself, the compiler looked the thread's storage up again after every call
+// (a library call each time, as the code is position-independent).
+thread_local std::unique_ptr<RecentNumbers> recentNumbers;
 
 // The size of the last document a thread handed out; a very large one does not make every later page take as much.
 constexpr std::size_t MAX_SIZE_RESERVED = std::size_t(1) << 20;
@@ -123,16 +126,19 @@ char* writePoint(RecentNumbers& numbers, char* out, char letter, double x, doubl
 /// line, but the positions seldom do, and looking them up cost more than it saved.
 char* writeCurve(RecentNumbers& numbers, char* out, const double (&values)[6])
 {
-    out[0] = ' ';
-    out[1] = 'C';
-    out[2] = ' ';
-    out = Rendering::writeFixed5(out + 3, values[0]);
-    for (int i = 1; i < 6; ++i)
-    {
-        *out++ = ',';
-        out = i % 2 ? numbers.write(out, values[i]) : Rendering::writeFixed5(out, values[i]);
-    }
-    return out;
+    // Written out in full: a loop that chose between the two ways at each number cost a tenth of the curve.
+    std::memcpy(out, " C ", 3);
+    out = Rendering::writeShortFixed5(out + 3, values[0]);
+    *out = ',';
+    out = numbers.write(out + 1, values[1]);
+    *out = ',';
+    out = Rendering::writeShortFixed5(out + 1, values[2]);
+    *out = ',';
+    out = numbers.write(out + 1, values[3]);
+    *out = ',';
+    out = Rendering::writeShortFixed5(out + 1, values[4]);
+    *out = ',';
+    return numbers.write(out + 1, values[5]);
 }
 
 /// The text of a page size, with the six significant digits of QString::arg(double). The rows of a batch share
@@ -310,7 +316,9 @@ void SerializerSVG::draw(const DrawCommandList& commands, double dx, double dy)
     // Without room from an earlier page, room by the number of commands.
     if (m_capacity - m_size < 2 * COMMAND_ROOM)
         reserve(commands.size() * BYTES_PER_COMMAND + COMMAND_ROOM);
-    RecentNumbers& numbers = recentNumbers;
+    if (!recentNumbers)
+        recentNumbers = std::make_unique<RecentNumbers>();
+    RecentNumbers& numbers = *recentNumbers;
     for (const DrawCommand& c : commands)
     {
         if (c.type == DrawCommand::SetColor)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -145,6 +147,48 @@ TEST(NumberFormat, Fixed5EveryFiveDecimals)
         for (int decimals = 0; decimals < 100000; ++decimals)
             values.push_back(whole + decimals / 100000.0);
     EXPECT_EQ(countAgreements(values), static_cast<int>(values.size()));
+}
+
+TEST(NumberFormat, ShortFixed5MatchesTheCall)
+{
+    // The short way against writeFixed5 (itself judged by Qt above): around its limit of 100, at ties and near
+    // them, and for every kind of value it hands on.
+    const auto text = [](char* (*write)(char*, double), double value) {
+        char buffer[Rendering::FIXED5_MAX_LENGTH];
+        return std::string(buffer, write(buffer, value));
+    };
+    std::vector<double> values = {0.0,       -0.0,     -1e-9,      2.5e-6,     0.000005,     0.015625,
+                                  -0.984375, 9.999995, -9.999995,  99.999994,  99.999995,    -99.999996,
+                                  99.99999,  100.0,    100.000001, 1e15 + 0.5, std::nan(""), INFINITY,
+                                  -INFINITY, 5e-324,   -5e-324,    1e-300,     -99.984375,   63.0 / 64};
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> drawing(-120, 120);
+    std::uniform_int_distribution<int> sixtyFourths(-6400, 6400);
+    std::uniform_int_distribution<int> decimals(-10000000, 10000000);
+    for (int i = 0; i < 100000; ++i)
+    {
+        values.push_back(drawing(random));
+        const double tie = sixtyFourths(random) / 64.0;
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, -INFINITY));
+        values.push_back(std::nextafter(tie, INFINITY));
+        // Halfway in decimal, and a step either side: the products that only exact rounding gets right.
+        const double half = (decimals(random) + 0.5) / 100000;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, -INFINITY));
+        values.push_back(std::nextafter(half, INFINITY));
+    }
+    int reported = 0;
+    for (const double v : values)
+    {
+        const std::string expected = text(Rendering::writeFixed5, v);
+        const std::string actual = text(Rendering::writeShortFixed5, v);
+        if (actual == expected)
+            continue;
+        ADD_FAILURE() << std::hexfloat << v << ": " << actual << " instead of " << expected;
+        if (++reported == 5)
+            break;
+    }
 }
 
 TEST(NumberFormat, NumberDropsZeroDecimalsAndTheSignOfZero)
