@@ -12,6 +12,7 @@
 #include "common/ColorConverter.h"
 #include "model/Main.h"
 #include "platform/Platform.h"
+#include "rendering/EmbeddedFonts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -187,8 +188,10 @@ int main(int argc, char** argv)
     // The allocator as the program sets it up first thing.
     configureHeap();
     QGuiApplication app(argc, argv);
-    // As the program does at start-up, before any thread asks for it.
+    // As the program does at start-up, before any thread asks for them: the colour converter and the fonts that
+    // come with the program (the barcodes' OCR-B digits).
     ColorConverter::instance();
+    Rendering::registerEmbeddedFonts();
     const int rows = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 10000;
     QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const bool runZint = !filter.endsWith(QLatin1Char('-'));

@@ -7,6 +7,7 @@
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
 #include "platform/Platform.h"
+#include "rendering/EmbeddedFonts.h"
 #include "rendering/Export.h"
 #include "rendering/Render2Commands.h"
 #include "rendering/RenderTree.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv)
     // The allocator as the program sets it up first thing.
     configureHeap();
     QGuiApplication app(argc, argv);
+    // The fonts that come with the program, as it registers them at start-up (the barcodes' OCR-B digits).
+    Rendering::registerEmbeddedFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <hb-ot.h>
+#include <hb.h>
 #include <limits>
 #include <memory>
 #include <tuple>
@@ -225,17 +227,25 @@ double toFixedUnits(double value)
     return static_cast<int>(value * 64) / 64.0;
 }
 
+/// The glyphs of one run of a shaped line and their positions from the line's origin, y down to the baseline.
+struct LineRun
+{
+    QRawFont font;
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+};
+
 /// A line laid out for its glyph runs, unless its outlines must come from QPainterPath::addText.
 struct LaidOutLine
 {
     bool viaAddText = false;
-    QList<QGlyphRun> runs;
+    std::vector<LineRun> runs;
     double ascent = 0;
 };
 
-/// A line shaped for its glyph runs; lines that must go through addText (decorated fonts, right-to-left runs) are
-/// marked so.
-LaidOutLine shapeLine(const QFont& font, const QString& line)
+/// A line shaped by Qt for its glyph runs; lines that must go through addText (decorated fonts, right-to-left runs)
+/// are marked so.
+LaidOutLine shapeWithQt(const QFont& font, const QString& line)
 {
     LaidOutLine result;
     result.viaAddText = font.underline() || font.overline() || font.strikeOut();
@@ -250,12 +260,221 @@ LaidOutLine shapeLine(const QFont& font, const QString& line)
         return result;
     // The line's runs in drawing order, as addText draws them; the layout's own list merges runs of one font in an
     // order that depends on the font engines' addresses.
-    result.runs = textLine.glyphRuns();
+    const QList<QGlyphRun> runs = textLine.glyphRuns();
     result.ascent = textLine.ascent();
-    // Right-to-left runs are ordered apart.
-    result.viaAddText =
-        std::any_of(result.runs.begin(), result.runs.end(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
+    result.runs.reserve(static_cast<std::size_t>(runs.size()));
+    for (const QGlyphRun& run : runs)
+    {
+        // Right-to-left runs are ordered apart.
+        if (run.isRightToLeft())
+            result.viaAddText = true;
+        result.runs.push_back({run.rawFont(), run.glyphIndexes(), run.positions()});
+    }
     return result;
+}
+
+/// Whether shaping leaves the glyphs of a font alone: the glyphs that none of the font's substitution and
+/// positioning rules names, in a font without the older kerning and layout tables that the rules do not cover.
+/// Such glyphs shape as they stand, one after another, whatever their neighbours.
+class UntouchedGlyphs
+{
+public:
+    explicit UntouchedGlyphs(const QRawFont& font)
+    {
+        for (const char* table : {"kern", "kerx", "morx", "mort", "trak"})
+            if (!font.fontTable(table).isEmpty())
+                return;
+        hb_face_t* face = hb_face_create_for_tables(&UntouchedGlyphs::table, const_cast<QRawFont*>(&font), nullptr);
+        m_named = hb_set_create();
+        // Every rule of the tables, also those only other rules call: any glyph a rule may change or move is in the
+        // input of some rule, so a line of glyphs none of them names comes out of shaping as it went in.
+        for (const hb_tag_t rules : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS})
+        {
+            const unsigned count = hb_ot_layout_table_get_lookup_count(face, rules);
+            for (unsigned lookup = 0; lookup < count; ++lookup)
+                hb_ot_layout_lookup_collect_glyphs(face, rules, lookup, m_named, m_named, m_named, nullptr);
+        }
+        m_face = face;
+        m_usable = true;
+    }
+
+    ~UntouchedGlyphs()
+    {
+        hb_set_destroy(m_named);
+        hb_face_destroy(m_face);
+    }
+
+    UntouchedGlyphs(const UntouchedGlyphs&) = delete;
+    UntouchedGlyphs& operator=(const UntouchedGlyphs&) = delete;
+
+    bool contains(quint32 glyph) const
+    {
+        return m_usable && !hb_set_has(m_named, glyph) &&
+               hb_ot_layout_get_glyph_class(m_face, glyph) != HB_OT_LAYOUT_GLYPH_CLASS_MARK;
+    }
+
+private:
+    static hb_blob_t* table(hb_face_t*, hb_tag_t tag, void* font)
+    {
+        const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
+        const QByteArray data = static_cast<const QRawFont*>(font)->fontTable(name);
+        if (data.isEmpty())
+            return nullptr;
+        return hb_blob_create(data.constData(), static_cast<unsigned>(data.size()), HB_MEMORY_MODE_DUPLICATE, nullptr,
+                              nullptr);
+    }
+
+    bool m_usable = false;
+    hb_face_t* m_face = nullptr;
+    hb_set_t* m_named = nullptr;
+};
+
+/// What a character of printable ASCII adds to a line of one font that Qt would shape as the characters' own glyphs
+/// one after another:
+/// - its place: the shaped advance to the next glyph;
+/// - its ink, as QFontMetricsF::boundingRect adds it up: the font engine takes the ink's left and right ends of
+///   glyph after glyph, each moved by the sum of the steps before it (its own whole-pixel steps, not the shaped
+///   advances), and the width runs from the leftmost left end to the rightmost right end or the origin, whichever is
+///   further right.
+/// Values in the engine's 1/64 units, exact as doubles.
+struct GlyphStep
+{
+    enum State : char
+    {
+        Unknown,
+        Usable,
+        Unusable,
+    };
+    State state = Unknown;
+    quint32 glyph = 0;
+    /// Shaped on its own in any line of printable ASCII.
+    bool untouched = false;
+    double advance = 0;
+    State ink = Unknown;
+    double inkLeft = 0;
+    double inkRight = 0;
+    double inkAdvance = 0;
+};
+
+constexpr ushort FIRST_STEP_CHARACTER = 0x21;
+constexpr ushort LAST_STEP_CHARACTER = 0x7e;
+
+struct FontSteps
+{
+    QFont font;
+    int generation = 0;
+    QRawFont rawFont;
+    std::unique_ptr<UntouchedGlyphs> untouched;
+    /// The baseline's place and the line's ascent where the font's own glyphs are shaped alone; NaN until found.
+    double baseline = std::numeric_limits<double>::quiet_NaN();
+    double ascent = 0;
+    std::array<GlyphStep, LAST_STEP_CHARACTER - FIRST_STEP_CHARACTER + 1> steps{};
+};
+
+// A thread lays out lines in a few fonts; the steps of each are found once, character by character.
+constexpr std::size_t STEP_FONTS = 8;
+thread_local std::deque<FontSteps> fontSteps;
+
+FontSteps& stepsOf(const QFont& font)
+{
+    const int current = generation;
+    for (FontSteps& kept : fontSteps)
+        if (kept.generation == current && kept.font == font)
+            return kept;
+    if (fontSteps.size() == STEP_FONTS)
+        fontSteps.pop_back();
+    fontSteps.emplace_front();
+    FontSteps& steps = fontSteps.front();
+    steps.font = font;
+    steps.generation = current;
+    steps.rawFont = QRawFont::fromFont(font);
+    return steps;
+}
+
+/// The step of `c`: its glyph, and its advance as Qt shapes it twice in a row, one run of the font's own glyphs on
+/// one baseline.
+GlyphStep measureStep(const QFont& font, FontSteps& steps, QChar c)
+{
+    GlyphStep step;
+    step.state = GlyphStep::Unusable;
+    const QString one(c);
+    const QVector<quint32> glyphs = steps.rawFont.glyphIndexesForString(one);
+    if (glyphs.size() != 1 || glyphs[0] == 0)
+        return step;
+    const quint32 glyph = glyphs[0];
+    const LaidOutLine shaped = shapeWithQt(font, one + one);
+    if (shaped.viaAddText || shaped.runs.size() != 1)
+        return step;
+    const LineRun& run = shaped.runs.front();
+    if (!(run.font == steps.rawFont) || run.glyphs != QVector<quint32>{glyph, glyph} || run.positions[0].x() != 0 ||
+        run.positions[1].y() != run.positions[0].y() || !(run.positions[1].x() > 0))
+        return step;
+    if (std::isnan(steps.baseline))
+    {
+        steps.baseline = run.positions[0].y();
+        steps.ascent = shaped.ascent;
+    }
+    if (run.positions[0].y() != steps.baseline || shaped.ascent != steps.ascent)
+        return step;
+    if (!steps.untouched)
+        steps.untouched = std::make_unique<UntouchedGlyphs>(steps.rawFont);
+    step.state = GlyphStep::Usable;
+    step.glyph = glyph;
+    step.untouched = steps.untouched->contains(glyph);
+    step.advance = run.positions[1].x();
+    return step;
+}
+
+GlyphStep& stepOf(const QFont& font, FontSteps& steps, ushort u)
+{
+    GlyphStep& step = steps.steps[u - FIRST_STEP_CHARACTER];
+    if (step.state == GlyphStep::Unknown)
+        step = measureStep(font, steps, QChar(u));
+    return step;
+}
+
+/// A line of printable ASCII whose characters' glyphs shaping leaves alone, laid out from their steps as Qt would
+/// place them: one run, each glyph at the sum of the advances before it. False for any other line.
+bool shapeFromSteps(const QFont& font, const QString& line, LaidOutLine& result)
+{
+    if (line.isEmpty() || font.underline() || font.overline() || font.strikeOut() || font.letterSpacing() != 0 ||
+        font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
+        return false;
+    FontSteps& steps = stepsOf(font);
+    if (!steps.rawFont.isValid())
+        return false;
+    LineRun run;
+    run.glyphs.resize(line.size());
+    run.positions.resize(line.size());
+    double x = 0;
+    for (int i = 0; i < line.size(); ++i)
+    {
+        const ushort u = line.at(i).unicode();
+        if (u < FIRST_STEP_CHARACTER || u > LAST_STEP_CHARACTER)
+            return false;
+        const GlyphStep& step = stepOf(font, steps, u);
+        if (step.state != GlyphStep::Usable || !step.untouched)
+            return false;
+        run.glyphs[i] = step.glyph;
+        run.positions[i] = QPointF(x, steps.baseline);
+        x += step.advance;
+    }
+    run.font = steps.rawFont;
+    result.viaAddText = false;
+    result.ascent = steps.ascent;
+    result.runs.clear();
+    result.runs.push_back(std::move(run));
+    return true;
+}
+
+/// A line shaped for its glyph runs: from the steps of its characters where shaping would leave their glyphs alone,
+/// else by Qt.
+LaidOutLine shapeLine(const QFont& font, const QString& line)
+{
+    LaidOutLine result;
+    if (shapeFromSteps(font, line, result))
+        return result;
+    return shapeWithQt(font, line);
 }
 
 /// Marks a shaped line to go through addText when it starts left of zero: the engine places each script item at its
@@ -272,79 +491,29 @@ LaidOutLine layOutLine(const QPointF& origin, const QFont& font, const QString& 
     return result;
 }
 
-/// What a character of printable ASCII adds to the ink width that QFontMetricsF::boundingRect gives a line of one
-/// font: the font engine takes the ink's left and right ends of glyph after glyph, each moved by the sum of the steps
-/// before it (its own whole-pixel steps, not the shaped advances), and the width runs from the leftmost left end to
-/// the rightmost right end or the origin, whichever is further right. Values in the engine's 1/64 units, exact as
-/// doubles.
-struct InkStep
+/// The ink of `c`'s step, measured by the engine itself: the character alone and two and three in a row, shaped by
+/// Qt into its own glyphs with ink that ends right of its origin; otherwise Unusable.
+void measureInk(const QFont& font, const QFontMetricsF& metrics, FontSteps& steps, QChar c, GlyphStep& step)
 {
-    enum State : char
-    {
-        Unknown,
-        Usable,
-        Unusable,
-    };
-    State state = Unknown;
-    quint32 glyph = 0;
-    double left = 0;
-    double right = 0;
-    double advance = 0;
-};
-
-constexpr ushort FIRST_INK_CHARACTER = 0x21;
-constexpr ushort LAST_INK_CHARACTER = 0x7e;
-
-struct FontInkSteps
-{
-    QFont font;
-    int generation = 0;
-    QRawFont rawFont;
-    std::array<InkStep, LAST_INK_CHARACTER - FIRST_INK_CHARACTER + 1> steps{};
-};
-
-// A thread measures lines in a few fonts; the steps of each are found once, character by character.
-constexpr std::size_t INK_STEP_FONTS = 8;
-thread_local std::deque<FontInkSteps> fontInkSteps;
-
-FontInkSteps& inkStepsOf(const QFont& font)
-{
-    const int current = generation;
-    for (FontInkSteps& kept : fontInkSteps)
-        if (kept.generation == current && kept.font == font)
-            return kept;
-    if (fontInkSteps.size() == INK_STEP_FONTS)
-        fontInkSteps.pop_back();
-    fontInkSteps.push_front({font, current, QRawFont::fromFont(font), {}});
-    return fontInkSteps.front();
-}
-
-/// The ink step of `c`, measured by the engine itself: the character alone and two and three in a row, each shaped
-/// into glyphs of its own with ink that ends right of its origin; otherwise Unusable.
-InkStep measureInkStep(const QFont& font, const QFontMetricsF& metrics, const QRawFont& rawFont, QChar c)
-{
-    InkStep step;
-    step.state = InkStep::Unusable;
-    const QString one(c);
-    const QVector<quint32> glyphs = rawFont.glyphIndexesForString(one);
-    if (glyphs.size() != 1 || glyphs[0] == 0)
-        return step;
-    const quint32 glyph = glyphs[0];
-    const QRectF ink = rawFont.boundingRect(glyph);
+    step.ink = GlyphStep::Unusable;
+    const QRectF ink = steps.rawFont.boundingRect(step.glyph);
     if (!(ink.right() > 0))
-        return step;
+        return;
+    const QString one(c);
     const QString three = one + one + one;
-    const LaidOutLine shaped = shapeLine(font, three);
-    if (shaped.viaAddText || shaped.runs.size() != 1 || !(shaped.runs[0].rawFont() == rawFont) ||
-        shaped.runs[0].glyphIndexes() != QVector<quint32>{glyph, glyph, glyph})
-        return step;
+    const LaidOutLine shaped = shapeWithQt(font, three);
+    if (shaped.viaAddText || shaped.runs.size() != 1 || !(shaped.runs[0].font == steps.rawFont) ||
+        shaped.runs[0].glyphs != QVector<quint32>{step.glyph, step.glyph, step.glyph})
+        return;
     const double w1 = metrics.boundingRect(one).width();
     const double w2 = metrics.boundingRect(one + one).width();
     const double w3 = metrics.boundingRect(three).width();
     if (w1 != ink.right() - ink.left() || !(w2 > w1) || w3 - w2 != w2 - w1)
-        return step;
-    step = {InkStep::Usable, glyph, ink.left(), ink.right(), w2 - w1};
-    return step;
+        return;
+    step.ink = GlyphStep::Usable;
+    step.inkLeft = ink.left();
+    step.inkRight = ink.right();
+    step.inkAdvance = w2 - w1;
 }
 
 /// The width QFontMetricsF::boundingRect gives a line, added up from its shaped glyphs where the line is one run of
@@ -354,32 +523,31 @@ bool inkWidthFromGlyphs(const QFont& font, const QFontMetricsF& metrics, const Q
 {
     if (laidOut.viaAddText || laidOut.runs.size() != 1)
         return false;
-    const QGlyphRun& run = laidOut.runs.front();
-    const QVector<quint32> glyphs = run.glyphIndexes();
-    if (glyphs.size() != line.size())
+    const LineRun& run = laidOut.runs.front();
+    if (run.glyphs.isEmpty() || run.glyphs.size() != line.size())
         return false;
-    FontInkSteps& kept = inkStepsOf(font);
-    if (!kept.rawFont.isValid() || !(run.rawFont() == kept.rawFont))
+    FontSteps& steps = stepsOf(font);
+    if (!steps.rawFont.isValid() || !(run.font == steps.rawFont))
         return false;
     double reach = 0;
     double start = std::numeric_limits<double>::infinity();
     double end = 0;
-    for (int i = 0; i < glyphs.size(); ++i)
+    for (int i = 0; i < run.glyphs.size(); ++i)
     {
         const ushort u = line.at(i).unicode();
-        if (u < FIRST_INK_CHARACTER || u > LAST_INK_CHARACTER)
+        if (u < FIRST_STEP_CHARACTER || u > LAST_STEP_CHARACTER)
             return false;
-        InkStep& step = kept.steps[u - FIRST_INK_CHARACTER];
-        if (step.state == InkStep::Unknown)
-            step = measureInkStep(font, metrics, kept.rawFont, QChar(u));
-        if (step.state != InkStep::Usable || step.glyph != glyphs[i])
+        GlyphStep& step = stepOf(font, steps, u);
+        if (step.state != GlyphStep::Usable || step.glyph != run.glyphs[i])
             return false;
-        start = std::min(start, reach + step.left);
-        end = std::max(end, reach + step.right);
-        reach += step.advance;
+        if (step.ink == GlyphStep::Unknown)
+            measureInk(font, metrics, steps, QChar(u), step);
+        if (step.ink != GlyphStep::Usable)
+            return false;
+        start = std::min(start, reach + step.inkLeft);
+        end = std::max(end, reach + step.inkRight);
+        reach += step.inkAdvance;
     }
-    if (glyphs.isEmpty())
-        return false;
     width = end - start;
     return true;
 }
@@ -398,17 +566,14 @@ template <typename Add> void forEachGlyph(const LaidOutLine& laidOut, const QPoi
 {
     const double x = toFixedUnits(origin.x());
     const double y = toFixedUnits(origin.y()) - laidOut.ascent;
-    for (const QGlyphRun& run : laidOut.runs)
+    for (const LineRun& run : laidOut.runs)
     {
-        const QRawFont rawFont = run.rawFont();
-        RunGlyphs outlines(rawFont);
-        const QVector<quint32> glyphs = run.glyphIndexes();
-        const QVector<QPointF> positions = run.positions();
-        for (int i = 0; i < glyphs.size(); ++i)
+        RunGlyphs outlines(run.font);
+        for (int i = 0; i < run.glyphs.size(); ++i)
         {
-            const GlyphOutline& outline = outlines.outline(glyphs[i]);
+            const GlyphOutline& outline = outlines.outline(run.glyphs[i]);
             if (!outline.empty)
-                add(outline, x + positions[i].x(), y + positions[i].y());
+                add(outline, x + run.positions[i].x(), y + run.positions[i].y());
         }
     }
 }
@@ -461,6 +626,22 @@ void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font
     forEachGlyph(laidOut, origin, [&](const GlyphOutline& outline, double dx, double dy) {
         path.addPath(outline.path.translated(dx, dy));
     });
+}
+
+LineGlyphs lineGlyphs(const QFont& font, const QString& line)
+{
+    LineGlyphs result;
+    LaidOutLine laidOut;
+    result.fromSteps = shapeFromSteps(font, line, laidOut);
+    if (!result.fromSteps)
+        laidOut = shapeWithQt(font, line);
+    for (const LineRun& run : laidOut.runs)
+    {
+        result.glyphs += run.glyphs;
+        result.positions += run.positions;
+    }
+    result.ascent = laidOut.ascent;
+    return result;
 }
 
 double lineInkWidth(const QFont& font, const QString& line, bool* composed)

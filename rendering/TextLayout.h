@@ -48,6 +48,18 @@ void addTextOutline(QPainterPath& path, const QPointF& origin, const QFont& font
 /// adds, so that a line is shaped only once; `composed` (when given) tells whether it was.
 double lineInkWidth(const QFont& font, const QString& line, bool* composed = nullptr);
 
+/// One line as shaped for its outlines: the glyph indexes of its runs one after another, their positions from the
+/// line's origin, the line's ascent, and whether it was laid out from the steps of its characters (a line of printable
+/// ASCII whose glyphs no shaping rule of the font names) rather than shaped by Qt.
+struct LineGlyphs
+{
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    double ascent = 0;
+    bool fromSteps = false;
+};
+LineGlyphs lineGlyphs(const QFont& font, const QString& line);
+
 /// Lays `text` out in lines (line mode 0: one line with line returns as spaces; 1: the text's own lines; 2: its
 /// own lines wrapped to `boxWidth` points at scale `s`), `leading` points apart in final size, aligned against
 /// each other (0 left, 1 centre, 2 right), and moves the result so that its outline box starts at (0, 0).

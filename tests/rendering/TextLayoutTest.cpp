@@ -5,9 +5,11 @@
 #include "rendering/OutlineBounds.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <iomanip>
@@ -256,6 +258,77 @@ TEST(TextLayout, LayoutsEqualTheirQPainterPath)
             for (int alignment = 0; alignment < 3; ++alignment)
                 for (const double s : {0.37, 1.7})
                     expectLayoutEqualsPath({"digits", family, false, digits, 0, alignment, 47.3, s});
+}
+
+TEST(TextLayout, LinesLaidOutFromTheirCharactersStepsAreThoseQtShapes)
+{
+    Rendering::registerEmbeddedFonts();
+    struct Font
+    {
+        const char* family;
+        const char* style;
+        bool digitsFromSteps;
+    };
+    // OCR-A and OCR-B name no digit in their shaping rules; Liberation Sans kerns through an older table and DejaVu
+    // Sans positions digits by rule, so their lines go through Qt.
+    const Font fonts[] = {
+        {"Tessara_OCRB", "Regular", true},     {"OCR B", "Regular", true},     {"Tessara_OCRA", "Regular", true},
+        {"Liberation Sans", "Regular", false}, {"DejaVu Sans", "Book", false}, {"DejaVu Serif", "Book", false},
+    };
+    const QString lines[] = {"0",
+                             "4",
+                             "006381",
+                             "1111117",
+                             "4006381333931",
+                             "ABC-123/x",
+                             "fi ffl fj",
+                             "W.AV.To",
+                             "(01)0950",
+                             "Lot 42",
+                             QString::fromUtf8("Größe"),
+                             "~!@#$%^&*_+=|<>?",
+                             QString::fromUtf8("abc אבג 123")};
+    int fromSteps = 0;
+    for (const Font& f : fonts)
+        for (const double size : {6.0, 9.37, 12.0, 31.7})
+        {
+            const QFont font = Rendering::makeFont(f.family, f.style, size, false);
+            for (const QString& line : lines)
+            {
+                SCOPED_TRACE(std::string(f.family) + " " + std::to_string(size) + " / " + line.toStdString());
+                QTextLayout layout(line, font);
+                layout.beginLayout();
+                const QTextLine textLine = layout.createLine();
+                layout.endLayout();
+                QVector<quint32> glyphs;
+                QVector<QPointF> positions;
+                for (const QGlyphRun& run : textLine.glyphRuns())
+                {
+                    glyphs += run.glyphIndexes();
+                    positions += run.positions();
+                }
+                // Twice: the second time from the steps the thread keeps.
+                for (int round = 0; round < 2; ++round)
+                {
+                    const Rendering::LineGlyphs got = Rendering::lineGlyphs(font, line);
+                    EXPECT_EQ(got.glyphs, glyphs);
+                    EXPECT_EQ(got.positions, positions);
+                    EXPECT_EQ(got.ascent, textLine.ascent());
+                    fromSteps += got.fromSteps ? 1 : 0;
+                    if (line.count(QRegularExpression("[0-9]")) == line.size())
+                    {
+                        EXPECT_EQ(got.fromSteps, f.digitsFromSteps);
+                    }
+                    else if (!line.contains(QRegularExpression("^[!-~]+$")))
+                    {
+                        EXPECT_FALSE(got.fromSteps);
+                    }
+                }
+            }
+        }
+    EXPECT_GT(fromSteps, 0);
+    // Decorated fonts go through addText.
+    EXPECT_FALSE(Rendering::lineGlyphs(Rendering::makeFont("Tessara_OCRB", "Regular", 10, true), "006381").fromSteps);
 }
 
 TEST(TextLayout, InkWidthsAddedUpFromGlyphsEqualThoseOfTheFontMetrics)
