@@ -295,7 +295,6 @@ public:
                 hb_ot_layout_lookup_collect_glyphs(face, rules, lookup, m_named, m_named, m_named, nullptr);
         }
         m_face = face;
-        m_usable = true;
     }
 
     ~UntouchedGlyphs()
@@ -309,7 +308,7 @@ public:
 
     bool contains(quint32 glyph) const
     {
-        return m_usable && !hb_set_has(m_named, glyph) &&
+        return m_face && !hb_set_has(m_named, glyph) &&
                hb_ot_layout_get_glyph_class(m_face, glyph) != HB_OT_LAYOUT_GLYPH_CLASS_MARK;
     }
 
@@ -324,7 +323,7 @@ private:
                               nullptr);
     }
 
-    bool m_usable = false;
+    /// None where the font has tables the rules do not cover: then no glyph is left alone.
     hb_face_t* m_face = nullptr;
     hb_set_t* m_named = nullptr;
 };
