@@ -8,7 +8,6 @@
 #include "common/QStringFormatter.h"
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
-#include "platform/Platform.h"
 #include "rendering/Export.h"
 #include "rendering/PdfPages.h"
 
@@ -166,6 +165,9 @@ public:
 
     RenderAhead(const RenderAhead&) = delete;
     RenderAhead& operator=(const RenderAhead&) = delete;
+
+    /// The processors rows are rendered on; with one, the loop renders every row itself.
+    int processors() const { return m_tasks.threads(); }
 
     /// Lets renderers go up to `rows` rows ahead of the last row taken, within the window's bounds.
     void setRowsAhead(int rows)
@@ -410,7 +412,7 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
     TaskGroup writes(TaskGroup::Pool::Writers);
     // Each writer with a task in hand and one waiting; with one processor the writers take turns with the loop
     // anyway, and rows waiting for them only hold memory that each run touches afresh.
-    const int tasksInFlight = availableProcessorCount() > 1 ? 2 * writes.threads() : 2;
+    const int tasksInFlight = ahead.processors() > 1 ? 2 * writes.threads() : 2;
     const auto sendBatch = [&] {
         if (batch.empty())
             return;
