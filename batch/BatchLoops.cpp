@@ -485,12 +485,14 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     const SheetSettings sheet = readSheetSettings(sheetTemplate->metadata(BATCH_SETTINGS_METADATA).toMap());
     // Refused before any row is processed: the PDF writer could only fail once every barcode was rendered.
     Rendering::checkPdfPageSize(QSizeF(sheet.sheetWidth, sheet.sheetHeight));
-    // Slots past the sheet's edge would lose their labels from the PDF: the layout is refused before any row.
-    checkSlotsOnSheet(sheet, Rendering::barcodeSize(*sheetTemplate, factory));
+    // Every slot has the template's size, whatever a row's data does to its own barcode: the sheets keep the pitch
+    // of the label stock and of the wizard's preview. Slots past the sheet's edge would lose their labels from the
+    // PDF: the layout is refused before any row.
+    const QSizeF slotSize = Rendering::barcodeSize(*sheetTemplate, factory);
+    checkSlotsOnSheet(sheet, slotSize);
 
     PendingLines pending;
     std::vector<std::shared_ptr<Model::Main>> prepared;
-    std::vector<QSizeF> sizes;
     const int count = grid->rowCount();
     const auto stopped = [&](double fraction) {
         if (!stop || !stop())
@@ -502,23 +504,20 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     {
         if (stopped(static_cast<double>(i) / count * 0.9))
             return QString();
-        const RowOutcome row = prepareRow(i, savedTemplate, *grid, factory, FixFailure::Plain,
-                                          [&](const std::shared_ptr<Model::Main>& model) {
-                                              const QSizeF size = Rendering::barcodeSize(*model, factory);
-                                              prepared.push_back(model);
-                                              sizes.push_back(size);
-                                          });
+        QSizeF rowSize;
+        RowOutcome row = prepareRow(i, savedTemplate, *grid, factory, FixFailure::Plain,
+                                    [&](const std::shared_ptr<Model::Main>& model) {
+                                        rowSize = Rendering::barcodeSize(*model, factory);
+                                        prepared.push_back(model);
+                                    });
+        if (!row.failed && exceedsSlot(rowSize, slotSize))
+            row.lines.append(oversizeWarning(row.label, rowSize, slotSize));
         pending.addRow(row, QStringLiteral(" - GENERATED"));
         if (!pending.reportWhenFull(progress, static_cast<double>(i) / count * 0.9))
             return QString();
     }
     pending.report(progress, 0.9, STATUS_ALMOST_THERE);
 
-    // A row's data can make its barcode larger than the template's: every slot holds the largest one placed, and
-    // those slots too must lie on the sheet.
-    const QSizeF slotSize = largestSize(sizes);
-    if (!sizes.empty())
-        checkSlotsOnSheet(sheet, slotSize);
     const QList<Rendering::Page> pages = layoutSheets(prepared, sheet, slotSize);
     pending.addLine(QStringLiteral("Generating PDF, this may take a while..."));
     if (!pending.report(progress, 0.91, QStringLiteral("Pages prepared, generating output...")))

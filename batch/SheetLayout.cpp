@@ -8,16 +8,6 @@
 namespace Batch
 {
 
-QSizeF largestSize(const std::vector<QSizeF>& sizes)
-{
-    if (sizes.empty())
-        return QSizeF();
-    QSizeF largest(0, 0);
-    for (const QSizeF& size : sizes)
-        largest = QSizeF(std::max(largest.width(), size.width()), std::max(largest.height(), size.height()));
-    return largest;
-}
-
 namespace
 {
 
@@ -55,6 +45,19 @@ QString millimetres(double value)
 }
 
 } // namespace
+
+bool exceedsSlot(const QSizeF& size, const QSizeF& slotSize)
+{
+    return size.width() > slotSize.width() + EDGE_TOLERANCE || size.height() > slotSize.height() + EDGE_TOLERANCE;
+}
+
+QString oversizeWarning(const QString& label, const QSizeF& size, const QSizeF& slotSize)
+{
+    return QStringLiteral(" - WARNING: Barcode '%1' is %2 x %3 mm, larger than the %4 x %5 mm labels of the sheet; it "
+                          "may overlap its neighbours")
+        .arg(label, millimetres(size.width()), millimetres(size.height()), millimetres(slotSize.width()),
+             millimetres(slotSize.height()));
+}
 
 SheetFit slotsOnSheet(const SheetSettings& sheet, const QSizeF& slotSize)
 {

@@ -13,9 +13,13 @@
 namespace Batch
 {
 
-/// The slot size that holds every one of the sizes without overlap: the largest width and the largest height
-/// (millimetres); an empty size for no sizes.
-QSizeF largestSize(const std::vector<QSizeF>& sizes);
+/// Whether a barcode of `size` is wider or taller than a slot of `slotSize` (millimetres), beyond the rounding of
+/// measured sizes.
+bool exceedsSlot(const QSizeF& size, const QSizeF& slotSize);
+
+/// The result line of a row whose barcode exceeds its slot: it is placed all the same and may overlap its
+/// neighbours. Names the row by its label and both sizes.
+QString oversizeWarning(const QString& label, const QSizeF& size, const QSizeF& slotSize);
 
 /// The slots counted from the first column and from the first row that lie wholly on the sheet.
 struct SheetFit

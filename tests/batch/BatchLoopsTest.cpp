@@ -338,17 +338,20 @@ TEST(BatchLoops, SheetsWhoseSlotsOverflowAreRefused)
         QStringList data;
         QString refusal; // a part of the message; empty: the PDF is written
         bool beforeAnyRow;
+        int warnings; // rows whose barcode is larger than its slot
     };
     const Case cases[] = {
-        {"three rows fit", sheetWithRows(3), sevenRows, QString(), false},
+        {"three rows fit", sheetWithRows(3), sevenRows, QString(), false, 0},
         {"four rows do not", sheetWithRows(4), sevenRows, "2 columns and 4 rows are set, 2 columns and 3 rows fit",
-         true},
-        // Thirty characters make a Code 128 symbol wider than the template's, and every slot takes its size.
-        {"a row's larger barcode does not",
+         true, 0},
+        // Thirty characters make a Code 128 symbol wider than the template's: the slots keep the template's size, and
+        // the row is placed with a warning.
+        {"a row's larger barcode is placed all the same",
          sheetWithRows(3),
          {"1", QString(30, 'x')},
-         "2 columns and 3 rows are set, ",
-         false},
+         QString(),
+         false,
+         1},
     };
     for (const Case& c : cases)
     {
@@ -364,6 +367,7 @@ TEST(BatchLoops, SheetsWhoseSlotsOverflowAreRefused)
             EXPECT_EQ(message, "no exception");
             EXPECT_EQ(written, QDir::toNativeSeparators(pdf));
             EXPECT_EQ(log.lines.filter(" - GENERATED").size(), c.data.size());
+            EXPECT_EQ(log.lines.filter(" - WARNING: ").size(), c.warnings) << log.lines.join('\n').toStdString();
             continue;
         }
         EXPECT_TRUE(message.startsWith("Labels of ")) << message.toStdString();

@@ -2,6 +2,7 @@
 // tool (xmllint, tiffinfo, Ghostscript, qpdf) and symbols decoded back to their rows by zbarimg.
 #include "batch/BatchLoops.h"
 #include "batch/FileNaming.h"
+#include "batch/SheetLayout.h"
 #include "model/DataRecord.h"
 #include "model/Main.h"
 #include "rendering/Export.h"
@@ -215,6 +216,106 @@ TEST(BatchOutput, ThousandRowsOnTheSheetsOfOnePdf)
             expected.append("QR-Code:" + qrData((page - 1) * 20 + i));
         }
         EXPECT_EQ(decodeAll(crops), expected);
+    }
+}
+
+// Where the dark runs of a line of pixels begin, runs being parted by at least `gap` light pixels.
+std::vector<int> runStarts(const std::vector<bool>& dark, int gap)
+{
+    std::vector<int> starts;
+    int light = gap;
+    for (int i = 0; i < static_cast<int>(dark.size()); ++i)
+    {
+        if (!dark[static_cast<size_t>(i)])
+        {
+            ++light;
+            continue;
+        }
+        if (light >= gap)
+            starts.push_back(i);
+        light = 0;
+    }
+    return starts;
+}
+
+// Label stock is cut to the template's size: the sheets keep its pitch whatever the rows' data does to a barcode's
+// own size. The labels' places are read back from the sheet that Ghostscript renders.
+TEST(BatchOutput, SheetSlotsHaveTheTemplatesSize)
+{
+    const QSizeF slot =
+        Rendering::barcodeSize(*loadSavedBarcode(templateOf("code-128"), batchFactory()), batchFactory());
+    // 2 x 2 labels, margins and gaps of 10 mm, and room at the right for a wider barcode.
+    const QVariantMap sheet{{"sheet-width", 10 + 2 * slot.width() + 10 + 60},
+                            {"sheet-height", 10 + 2 * slot.height() + 10 + 10},
+                            {"columns", 2},
+                            {"rows", 2},
+                            {"margin-left", 10},
+                            {"margin-top", 10},
+                            {"gap-h", 10},
+                            {"gap-v", 10}};
+    const QString longRow = QStringLiteral("D4-%1").arg(QString(24, 'x'));
+    struct Case
+    {
+        const char* name;
+        QStringList data;
+        /// The rows whose barcode is larger than its label.
+        QStringList oversized;
+    };
+    const Case cases[] = {
+        {"barcodes smaller than the template's", {"A1", "B2", "C3", "D4"}, {}},
+        {"the last barcode larger than the template's", {"A1", "B2", "C3", longRow}, {longRow}},
+    };
+    constexpr int DPI = 300;
+    const auto mm = [](int pixels) { return pixels * 25.4 / DPI; };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ProgressLog log;
+        const QString pdf = exportToSingleFile(templateOf("code-128", {{"batch-settings", sheet}}), dataGrid(c.data),
+                                               dir.filePath("labels.pdf"), false, batchFactory(), log.callback());
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(log.lines.filter(" - GENERATED").size(), c.data.size());
+        const QStringList warnings = log.lines.filter("WARNING");
+        ASSERT_EQ(warnings.size(), c.oversized.size()) << log.lines.join('\n').toStdString();
+        for (int i = 0; i < warnings.size(); ++i)
+        {
+            // The row's own barcode, measured apart, and the template's.
+            auto document = loadSavedBarcode(templateOf("code-128"), batchFactory());
+            ASSERT_TRUE(document->applyData(DataRecord(c.oversized[i])));
+            EXPECT_EQ(warnings[i],
+                      oversizeWarning(c.oversized[i], Rendering::barcodeSize(*document, batchFactory()), slot));
+        }
+
+        const QString png = dir.filePath("labels.png");
+        ASSERT_EQ(runTool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
+                                 QStringLiteral("-r%1").arg(DPI), "-o", png, pdf})
+                      .exitCode,
+                  0);
+        const QImage image = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(image.isNull());
+        std::vector<bool> darkColumns(static_cast<size_t>(image.width()), false);
+        std::vector<bool> darkRows(static_cast<size_t>(image.height()), false);
+        for (int y = 0; y < image.height(); ++y)
+        {
+            const uchar* line = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+            {
+                if (line[x] < 128)
+                {
+                    darkColumns[static_cast<size_t>(x)] = true;
+                    darkRows[static_cast<size_t>(y)] = true;
+                }
+            }
+        }
+        // Inside a label no light stretch comes near 5 mm; between labels lies the gap of 10 mm.
+        const int apart = static_cast<int>(5.0 / 25.4 * DPI);
+        const std::vector<int> columns = runStarts(darkColumns, apart);
+        const std::vector<int> rows = runStarts(darkRows, apart);
+        ASSERT_EQ(columns.size(), 2u);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_NEAR(mm(columns[1] - columns[0]), slot.width() + 10, 0.25);
+        EXPECT_NEAR(mm(rows[1] - rows[0]), slot.height() + 10, 0.25);
     }
 }
 

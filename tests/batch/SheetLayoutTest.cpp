@@ -119,24 +119,30 @@ TEST(SheetLayout, Placements)
     }
 }
 
-TEST(SheetLayout, LargestSlot)
+TEST(SheetLayout, BarcodesLargerThanTheirSlot)
 {
     struct Case
     {
         const char* name;
-        std::vector<QSizeF> sizes;
-        QSizeF expected;
+        QSizeF size;
+        bool exceeds;
     };
+    const QSizeF slot(26.9, 14.94);
     const Case cases[] = {
-        {"none", {}, QSizeF()},
-        {"one", {QSizeF(37.3, 25.9)}, QSizeF(37.3, 25.9)},
-        {"widest and highest from different rows", {QSizeF(30, 40), QSizeF(55, 20), QSizeF(10, 10)}, QSizeF(55, 40)},
+        {"the template's own size", slot, false},
+        {"smaller both ways", QSizeF(20, 10), false},
+        {"wider", QSizeF(32.45, 14.94), true},
+        {"taller", QSizeF(26.9, 15), true},
+        {"a measurement a millionth of a millimetre beyond", QSizeF(26.9 + 1e-7, 14.94 + 1e-7), false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(largestSize(c.sizes), c.expected);
+        EXPECT_EQ(exceedsSlot(c.size, slot), c.exceeds);
     }
+    EXPECT_EQ(oversizeWarning("D4", QSizeF(32.45, 14.94), slot),
+              " - WARNING: Barcode 'D4' is 32.45 x 14.94 mm, larger than the 26.9 x 14.94 mm labels of the sheet; it "
+              "may overlap its neighbours");
 }
 
 SheetSettings sheetOf(double width, double height, int columns, int rows, double margin, double gap)
