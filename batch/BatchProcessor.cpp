@@ -18,8 +18,10 @@
 #include <QMimeData>
 #include <QQmlEngine>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 #include <spdlog/spdlog.h>
 
 namespace
@@ -35,19 +37,30 @@ bool isValidSize(const QSizeF& size)
 } // namespace
 
 /// What the worker and the processor share. The worker never touches the processor's script callback; the hand-over
-/// is released by the posted call or, once the processor is going away, by `closing`.
+/// is released by the posted call or, once no page follows the run, by `left`.
 struct BatchProcessor::RunState
 {
+    explicit RunState(QString barcode) : barcodeName(std::move(barcode)) {}
+
     std::atomic<bool> cancelled{false};
+    /// The name of the run's barcode, for the log.
+    const QString barcodeName;
 
     std::mutex mutex;
     std::condition_variable answered;
-    /// Set by the destructor: no hand-over waits any more.
-    bool closing = false;
+    /// No page follows the run any more (its wizard closed, or the program quits): hand-overs are no longer posted
+    /// or waited for, and every result line goes to the log, as nobody else will see it.
+    bool left = false;
+    /// The processor is gone: nothing is posted to it.
+    bool detached = false;
+    /// A worker was started and has not made its final report yet.
+    bool running = false;
     /// Hand-overs posted and answered so far; the worker waits until its own has been answered.
     quint64 postedCalls = 0;
     quint64 answeredCalls = 0;
     QStringList messages;
+    /// The result lines written to the log so far.
+    int loggedLines = 0;
     QString exportedPath;
 
     void answer(quint64 call)
@@ -58,7 +71,64 @@ struct BatchProcessor::RunState
         }
         answered.notify_all();
     }
+
+    /// The wizard closed: the run goes on, and its lines so far are logged by the worker. Called with the mutex held.
+    void leaveToTheLog()
+    {
+        if (left)
+            return;
+        left = true;
+        if (running)
+            spdlog::info("The batch wizard was closed: the batch run of '{}' goes on, its result lines follow here",
+                         barcodeName);
+    }
+
+    /// Writes the lines not logged yet. Called with the mutex held.
+    void logLines()
+    {
+        for (; loggedLines < messages.size(); ++loggedLines)
+            spdlog::info("{}", messages.at(loggedLines));
+    }
 };
+
+namespace
+{
+
+/// Every run of the process whose worker may still be going, so that the program can end them before it quits.
+struct Runs
+{
+    struct Entry
+    {
+        std::weak_ptr<void> state;
+        QFuture<void> worker;
+    };
+
+    std::mutex mutex;
+    std::vector<Entry> entries;
+
+    static Runs& instance()
+    {
+        static Runs runs;
+        return runs;
+    }
+
+    void add(const std::shared_ptr<void>& state, const QFuture<void>& worker)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const Entry& e) { return e.worker.isFinished(); }),
+                      entries.end());
+        entries.push_back({state, worker});
+    }
+
+    std::vector<Entry> take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(entries, {});
+    }
+};
+
+} // namespace
 
 /// One batch run on the worker thread.
 class BatchProcessor::Run
@@ -94,7 +164,7 @@ public:
             spdlog::error("Unknown error in batch processing");
             reportProgress(1.0, true, {QStringLiteral("Error generating barcodes: Unknown error")}, QString());
         }
-        emit m_processor->messagesChanged();
+        notify(&BatchProcessor::messagesChanged);
     }
 
 private:
@@ -213,22 +283,40 @@ private:
             const std::lock_guard<std::mutex> lock(m_state->mutex);
             m_state->exportedPath = path;
         }
-        emit m_processor->exportedPathChanged();
+        notify(&BatchProcessor::exportedPathChanged);
     }
 
-    /// Appends the lines and waits until the script callback has run on the GUI thread, unless the processor is
-    /// going away.
+    /// Emits the processor's signal on the GUI thread, unless the processor is gone by then.
+    void notify(void (BatchProcessor::*signal)())
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (m_state->detached)
+            return;
+        BatchProcessor* processor = m_processor;
+        QMetaObject::invokeMethod(
+            processor, [processor, signal]() { emit(processor->*signal)(); }, Qt::QueuedConnection);
+    }
+
+    /// Appends the lines and waits until the script callback has run on the GUI thread; once no page follows the
+    /// run, logs them instead.
     void reportProgress(double progress, bool done, const QStringList& lines, const QString& status)
     {
         std::unique_lock<std::mutex> lock(m_state->mutex);
         m_state->messages += lines;
-        if (m_state->closing)
+        // The first final report decides how the run ended; the ones after it only add to the summary.
+        if (done)
+            m_state->running = false;
+        if (m_state->left)
+        {
+            m_state->logLines();
             return;
+        }
         const quint64 call = ++m_state->postedCalls;
         BatchProcessor* processor = m_processor;
         std::shared_ptr<RunState> state = m_state;
         // The processor is the context: a call still pending when it is destroyed is dropped, and the destructor
-        // releases the wait below instead.
+        // releases the wait below instead. The processor is alive here, as its destructor sets `left` under the
+        // mutex held.
         QMetaObject::invokeMethod(
             processor,
             [processor, state, call, progress, done, status]() {
@@ -244,7 +332,10 @@ private:
                 state->answer(call);
             },
             Qt::QueuedConnection);
-        m_state->answered.wait(lock, [&] { return m_state->closing || m_state->answeredCalls >= call; });
+        m_state->answered.wait(lock, [&] { return m_state->left || m_state->answeredCalls >= call; });
+        // Left while this report waited: its lines go to the log with those before them.
+        if (m_state->left)
+            m_state->logLines();
     }
 
     BatchProcessor* m_processor;
@@ -259,7 +350,8 @@ private:
 };
 
 BatchProcessor::BatchProcessor(GeneratorsFactoryPtr factory, const QVariantMap& saved, const QString& name)
-    : m_factory(std::move(factory)), m_savedMap(saved), m_barcodeName(name), m_state(std::make_shared<RunState>())
+    : m_factory(std::move(factory)), m_savedMap(saved), m_barcodeName(name),
+      m_state(std::make_shared<RunState>(name))
 {
     try
     {
@@ -275,15 +367,45 @@ BatchProcessor::BatchProcessor(GeneratorsFactoryPtr factory, const QVariantMap& 
 
 BatchProcessor::~BatchProcessor()
 {
-    m_state->cancelled = true;
+    // A run left going by the wizard is not cancelled: it finishes on the pool and reports to the log. It holds its
+    // own copies of everything it uses and touches the processor only through the state, under its mutex.
     {
         const std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->closing = true;
+        m_state->leaveToTheLog();
+        m_state->detached = true;
     }
     m_state->answered.notify_all();
-    // The worker no longer waits for this thread, so waiting for it here cannot block for good; it ends before its
-    // loop's next row.
-    m_worker.waitForFinished();
+}
+
+void BatchProcessor::leave()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->leaveToTheLog();
+    }
+    m_state->answered.notify_all();
+}
+
+void BatchProcessor::endRuns()
+{
+    for (const Runs::Entry& entry : Runs::instance().take())
+    {
+        if (const std::shared_ptr<RunState> state = std::static_pointer_cast<RunState>(entry.state.lock()))
+        {
+            {
+                const std::lock_guard<std::mutex> lock(state->mutex);
+                if (state->running && !state->cancelled)
+                    spdlog::warn("The program is closing: the batch run of '{}' stops after the barcodes in hand",
+                                 state->barcodeName);
+                state->cancelled = true;
+                // Its remaining lines go to the log; nothing waits for this thread any more.
+                state->left = true;
+            }
+            state->answered.notify_all();
+        }
+        QFuture<void> worker = entry.worker;
+        worker.waitForFinished();
+    }
 }
 
 QStringList BatchProcessor::supportedExtensions() const
@@ -343,8 +465,17 @@ void BatchProcessor::run(QVariantMap params, QJSValue callback)
     if (isRunning())
         return;
     m_callback = std::move(callback);
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->running = true;
+    }
+    // The program ends every run before it quits: a run left going would otherwise outlive the services it uses.
+    static std::once_flag endRunsAtQuit;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        std::call_once(endRunsAtQuit, [app] { connect(app, &QCoreApplication::aboutToQuit, &BatchProcessor::endRuns); });
     auto run = std::make_shared<Run>(this, std::move(params));
     m_worker = QtConcurrent::run([run]() { run->process(); });
+    Runs::instance().add(m_state, m_worker);
 }
 
 void BatchProcessor::stop()

@@ -20,7 +20,7 @@
 /// Made by the barcode editor for one wizard page and owned by the QML engine. Everything but the worker runs on the
 /// GUI thread. The worker shares with the processor only a run state (cancel flag, result lines, exported path and
 /// the progress hand-over), so that the processor may be destroyed at any moment, also from inside its own progress
-/// callback: the destructor cancels the run, releases a waiting hand-over and waits for the worker.
+/// callback: the destructor releases a waiting hand-over and lets the run go on, which then reports to the log.
 class BatchProcessor : public QObject
 {
     Q_OBJECT
@@ -34,7 +34,8 @@ public:
     /// `saved` is the template barcode's saved map (copied), `name` its name. Measures the template once; a
     /// template that cannot be measured is logged and leaves barcodeSize invalid, so that every run fails.
     BatchProcessor(GeneratorsFactoryPtr factory, const QVariantMap& saved, const QString& name);
-    /// Cancels a running batch, releases the worker from a pending hand-over and waits until it has ended. GUI
+    /// Does not stop a running batch: the run that the wizard left going finishes, its files whole, and its result
+    /// lines go to the log (as after leave()). Releases the worker from a pending hand-over and does not wait. GUI
     /// thread.
     ~BatchProcessor() override;
 
@@ -70,6 +71,9 @@ public:
     /// Asks the run to stop before its next row (the rows in hand are finished, their lines kept); does not wait. A
     /// stopped processor stays cancelled.
     Q_INVOKABLE void stop();
+    /// The wizard closed while the run goes on: the run finishes without handing its progress to the script any
+    /// more, and every result line of it, from the first, goes to the log.
+    Q_INVOKABLE void leave();
     /// A grid for the wizard's table (owned by the script engine), or null when the table has no rows.
     Q_INVOKABLE Batch::BatchSourceGrid* makeGridData(QVariant grid, bool firstRowIsHeader);
     /// The clipboard's data files or text as a table (a list of rows of cell texts). On failure raises a script
@@ -89,6 +93,11 @@ public:
 
     /// True while a worker runs.
     bool isRunning() const;
+
+    /// Ends every run of the process and waits for its worker: each is cancelled (the rows in hand are finished,
+    /// their files whole) and its remaining result lines go to the log. The program calls this when it quits, as no
+    /// run may outlive the application's services. GUI thread.
+    static void endRuns();
 
 private:
     struct RunState;

@@ -1,4 +1,5 @@
-// The batch processor: loading data, runs with their final lines, cancel, and destruction during a run.
+// The batch processor: loading data, runs with their final lines, cancel, runs left going and the end of every run
+// at quit.
 #include "batch/BatchProcessor.h"
 
 #include "batch/BatchLoops.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,9 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
 #include <thread>
 
 namespace
@@ -99,6 +104,49 @@ public:
     BatchProcessor* processor;
     int messagesChanged = 0;
     int pathChanged = 0;
+};
+
+/// The default logger's lines ("level text") while alive; safe to read while workers log.
+class LogLines
+{
+public:
+    LogLines() : m_sink(std::make_shared<Sink>()), m_previous(spdlog::default_logger())
+    {
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("lines", m_sink));
+    }
+
+    ~LogLines() { spdlog::set_default_logger(m_previous); }
+
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    QStringList lines() const { return m_sink->lines(); }
+
+private:
+    class Sink : public spdlog::sinks::base_sink<std::mutex>
+    {
+    public:
+        QStringList lines()
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            return m_lines;
+        }
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg& message) override
+        {
+            const spdlog::string_view_t level = spdlog::level::to_string_view(message.level);
+            m_lines.append(QString::fromUtf8(level.data(), static_cast<int>(level.size())) + ' ' +
+                           QString::fromUtf8(message.payload.data(), static_cast<int>(message.payload.size())));
+        }
+        void flush_() override {}
+
+    private:
+        QStringList m_lines;
+    };
+
+    std::shared_ptr<Sink> m_sink;
+    std::shared_ptr<spdlog::logger> m_previous;
 };
 
 QVariantList rows(std::initializer_list<std::initializer_list<const char*>> table)
@@ -307,45 +355,116 @@ TEST(BatchProcessor, ASinglePdfRunReportsTheFileWritten)
     EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
 }
 
-TEST(BatchProcessor, DestroyedFromInsideItsCallback)
+TEST(BatchProcessor, ARunLeftGoingFinishesAndReportsToTheLog)
 {
-    QTemporaryDir dir;
-    ProcessorHarness h;
-    h.recorder.onCall = [&] {
-        delete h.processor;
-        h.processor = nullptr;
+    constexpr int rowCount = 400;
+    enum class Left
+    {
+        DestroyedInsideItsCallback,
+        DestroyedWhileTheWorkerWaits,
+        DestroyedRightAfterTheStart,
+        LeftByItsWizard,
     };
-    h.run(separateFiles(dir.path(), "eps", dataRows(400)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.processor == nullptr; }, RUN_DEADLINE_MS));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(h.recorder.calls.size(), 1u);
+    struct Case
+    {
+        const char* name;
+        Left left;
+        /// Script callback calls: the one that destroyed or left it, or none.
+        size_t calls;
+    };
+    const Case cases[] = {
+        {"destroyed from inside its callback", Left::DestroyedInsideItsCallback, 1},
+        {"destroyed while the worker waits for the GUI thread", Left::DestroyedWhileTheWorkerWaits, 0},
+        {"destroyed right after starting the run", Left::DestroyedRightAfterTheStart, 0},
+        {"left by its wizard, the processor kept", Left::LeftByItsWizard, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        LogLines log;
+        ProcessorHarness h;
+        const auto destroy = [&] {
+            delete h.processor;
+            h.processor = nullptr;
+        };
+        if (c.left == Left::DestroyedInsideItsCallback)
+            h.recorder.onCall = destroy;
+        if (c.left == Left::LeftByItsWizard)
+            h.recorder.onCall = [&] { h.processor->leave(); };
+        h.run(separateFiles(dir.path(), "eps", dataRows(rowCount)));
+        if (c.left == Left::DestroyedRightAfterTheStart)
+            destroy();
+        if (c.left == Left::DestroyedWhileTheWorkerWaits)
+        {
+            // No event is processed here: the worker's first report is posted and then waits for this thread.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RUN_DEADLINE_MS);
+            while (h.processor->messages().isEmpty() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_FALSE(h.processor->messages().isEmpty());
+            destroy();
+        }
+        // Nothing stops the run: it ends with its summary in the log.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.lines().contains("info Generation finished"); }, RUN_DEADLINE_MS))
+            << log.lines().join('\n').toStdString();
+        BatchProcessor::endRuns();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(h.recorder.calls.size(), c.calls);
+
+        const QStringList lines = log.lines();
+        EXPECT_EQ(lines.filter(QRegularExpression("^info Processing barcode 'row \\d+'...$")).size(), rowCount);
+        EXPECT_EQ(lines.filter("info  - EXPORTED TO: ").size(), rowCount);
+        EXPECT_EQ(lines.filter("Generation cancelled").size(), 0);
+        EXPECT_EQ(lines.first(), "info The batch wizard was closed: the batch run of 'Label' goes on, its result lines "
+                                 "follow here");
+        EXPECT_EQ(lines.last(), "info Generation finished");
+        const QFileInfoList files = QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(files.size(), rowCount);
+        for (const QFileInfo& file : files)
+            EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
+    }
 }
 
-TEST(BatchProcessor, DestroyedWhileTheWorkerWaitsForTheGuiThread)
+TEST(BatchProcessor, QuittingEndsEveryRun)
 {
     QTemporaryDir dir;
-    ProcessorHarness h;
-    h.run(separateFiles(dir.path(), "eps", dataRows(400)));
-    // No event is processed here: the worker's first report is posted and then waits for this thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RUN_DEADLINE_MS);
-    while (h.processor->messages().isEmpty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_FALSE(h.processor->messages().isEmpty());
-    delete h.processor;
-    h.processor = nullptr;
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(h.recorder.calls.empty());
-}
+    LogLines log;
+    ProcessorHarness watched;
+    ProcessorHarness left;
+    watched.run(separateFiles(dir.filePath("watched"), "eps", dataRows(2000)));
+    left.run(separateFiles(dir.filePath("left"), "eps", dataRows(2000)));
+    delete left.processor;
+    left.processor = nullptr;
+    // Once both have written files; the watched run's worker then waits for this thread at its first report.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !QDir(dir.filePath("watched")).entryList(QDir::Files).isEmpty() &&
+                   !QDir(dir.filePath("left")).entryList(QDir::Files).isEmpty();
+        },
+        RUN_DEADLINE_MS));
+    BatchProcessor::endRuns();
+    EXPECT_FALSE(watched.processor->isRunning());
+    EXPECT_EQ(watched.processor->messages().last(), "Generation cancelled");
 
-TEST(BatchProcessor, DestroyedRightAfterStartingARun)
-{
-    QTemporaryDir dir;
-    ProcessorHarness h;
-    h.run(separateFiles(dir.path(), "eps", dataRows(400)));
-    delete h.processor;
-    h.processor = nullptr;
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(h.recorder.calls.empty());
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter("warning The program is closing: the batch run of 'Label' stops after the barcodes in hand")
+                  .size(),
+              2)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter("info Generation cancelled").size(), 2);
+    for (const char* folder : {"watched", "left"})
+    {
+        SCOPED_TRACE(folder);
+        // Every file written is whole and was logged; the rest of the rows were not begun.
+        const QFileInfoList files = QDir(dir.filePath(folder)).entryInfoList(QDir::Files | QDir::Hidden);
+        EXPECT_LT(files.size(), 2000);
+        for (const QFileInfo& file : files)
+        {
+            EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
+            EXPECT_TRUE(lines.contains("info  - EXPORTED TO: " + QDir::toNativeSeparators(file.filePath())))
+                << file.fileName().toStdString();
+        }
+    }
 }
 
 TEST(BatchProcessor, LoadingErrorsRaiseTheirTexts)

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 
-// A batch processor that runs nothing: it counts and keeps the calls of run and stop, and hands everything else to
-// a real processor (`inner`), so that the wizard's data and sheet checks behave as in the program.
+// A batch processor that runs nothing: it counts and keeps the calls of run, stop and leave, and hands everything
+// else to a real processor (`inner`), so that the wizard's data and sheet checks behave as in the program.
 QtObject {
     id: processorDouble
 
@@ -13,6 +13,7 @@ QtObject {
     readonly property var barcodeSize: inner.barcodeSize
     property int runs: 0
     property int stops: 0
+    property int leaves: 0
     property var lastParams: null
     property var callback: null
 
@@ -24,6 +25,10 @@ QtObject {
 
     function stop() {
         ++stops;
+    }
+
+    function leave() {
+        ++leaves;
     }
 
     function makeGridData(grid, firstRowIsHeader) {

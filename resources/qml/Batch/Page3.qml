@@ -16,13 +16,14 @@ FocusScope {
     property string status: ""
     readonly property bool isCurrent: QQC2.SwipeView.isCurrentItem
     // Shared with the progress function: a run left going by Go Back reports to a page that is gone.
-    readonly property var runState: ({ "pageAlive": true })
+    readonly property var runState: ({ "pageAlive": true, "processor": null })
 
     function start() {
         if (started)
             return;
         started = true;
         var state = runState;
+        state.processor = rootBatch.processor;
         rootBatch.processor.run(rootBatch.saveParams(), function (value, done, text) {
             if (!state.pageAlive)
                 return;
@@ -41,7 +42,12 @@ FocusScope {
         if (isCurrent)
             start();
     }
-    Component.onDestruction: runState.pageAlive = false
+    // A run left going (Go Back) finishes on its own and reports to the log.
+    Component.onDestruction: {
+        runState.pageAlive = false;
+        if (runState.processor && !finished)
+            runState.processor.leave();
+    }
 
     Connections {
         target: rootBatch
