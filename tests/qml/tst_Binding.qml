@@ -134,6 +134,52 @@ TestCase {
         compare(source.writes, [1])
     }
 
+    // A control keeps showing the bound value when its entries, range or precision change, and writes nothing.
+    function test_showsTheBoundValueAfterItsOptionsChange_data() {
+        return [
+            { tag: "combo box, other entries of the same count", type: "ComboBox", extra: "model: ['a', 'b', 'c']",
+              initial: 2, change: function(item) { item.model = ['x', 'y', 'z'] },
+              shown: function(item) { return [item.currentIndex, item.displayText] }, expected: [2, "z"] },
+            { tag: "combo box, the same entries again", type: "ComboBox", extra: "model: ['a', 'b', 'c']",
+              initial: 1, change: function(item) { item.model = ['a', 'b', 'c'] },
+              shown: function(item) { return [item.currentIndex, item.displayText] }, expected: [1, "b"] },
+            { tag: "combo box, more entries", type: "ComboBox", extra: "model: ['a', 'b']", initial: 1,
+              change: function(item) { item.model = ['a', 'b', 'c', 'd'] },
+              shown: function(item) { return [item.currentIndex, item.displayText] }, expected: [1, "b"] },
+            { tag: "combo box, fewer entries", type: "ComboBox", extra: "model: ['a', 'b', 'c', 'd']", initial: 2,
+              change: function(item) { item.model = ['a', 'b', 'c'] },
+              shown: function(item) { return [item.currentIndex, item.displayText] }, expected: [2, "c"] },
+            { tag: "combo box, a count as its model", type: "ComboBox", extra: "model: 3", initial: 2,
+              change: function(item) { item.model = 5 },
+              shown: function(item) { return [item.currentIndex, item.displayText] }, expected: [2, "2"] },
+            { tag: "titled combo box, other entries", type: "LabelComboBox", extra: "model: ['a', 'b', 'c']",
+              initial: 1, change: function(item) { item.model = ['x', 'y', 'z'] },
+              shown: function(item) { return [item.currentIndex, item.currentText] }, expected: [1, "y"] },
+            { tag: "slider, range narrowed and widened again", type: "SliderNumericField",
+              extra: "from: 0; to: 100; sliderFrom: 0; sliderTo: 50", initial: 40,
+              change: function(item) { item.sliderTo = 20; item.sliderTo = 50 },
+              shown: function(item) { return [item.slider.value, item.field.text] }, expected: [40, "40"] },
+            { tag: "slider, range moved", type: "SliderNumericField",
+              extra: "from: 0; to: 100; sliderFrom: 0; sliderTo: 50", initial: 10,
+              change: function(item) { item.sliderFrom = 20; item.sliderTo = 80; item.sliderFrom = 0 },
+              shown: function(item) { return [item.slider.value, item.field.text] }, expected: [10, "10"] },
+            { tag: "number, more decimals", type: "LabelNumericField", extra: "precision: 1; to: 10", initial: 2.25,
+              change: function(item) { item.precision = 2 },
+              shown: function(item) { return [item.value, item.field.text] }, expected: [2.25, "2.25"] },
+            { tag: "number, narrower limits", type: "LabelNumericField", extra: "to: 100", initial: 40,
+              change: function(item) { item.to = 10 },
+              shown: function(item) { return [item.value, item.field.text] }, expected: [40, "40"] },
+        ]
+    }
+
+    function test_showsTheBoundValueAfterItsOptionsChange(data) {
+        var source = countingSource(data.initial)
+        var item = create(data.type, source, data.extra)
+        data.change(item)
+        compare(data.shown(item), data.expected)
+        compare(source.writes, [])
+    }
+
     function test_checkBox() {
         model.flag = true
         var check = create("CheckBox", model, "text: 'Show text'", "flag")

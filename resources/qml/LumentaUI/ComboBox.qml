@@ -2,7 +2,8 @@ import QtQuick 2.12
 import QtQuick.Controls 2.12 as QQC2
 
 // A drop-down list. `model` gives the entries, `toolTipModel` a tooltip per entry (same order). Bound with
-// syncSource and syncProperty, it shows that index property and writes the chosen index back.
+// syncSource and syncProperty, it shows that index property, also after its entries change, and writes the chosen
+// index back.
 QQC2.ComboBox {
     id: control
 
@@ -36,6 +37,8 @@ QQC2.ComboBox {
         sync.write(index)
         syncFromSource()
     }
+    // A new model (even of the same count) makes the list choose its first entry: the bound index is shown again.
+    onModelChanged: syncFromSource()
     onCountChanged: syncFromSource()
     Component.onCompleted: syncFromSource()
 

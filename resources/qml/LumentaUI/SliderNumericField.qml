@@ -49,6 +49,10 @@ ColumnLayout {
             Accessible.name: root.title
             Layout.fillWidth: true
             onMoved: field.setShown(value)
+            // The slider keeps its value within its range: a range that changes (and may have cut the value short)
+            // shows the field's value again.
+            onFromChanged: value = field.value
+            onToChanged: value = field.value
             Component.onCompleted: value = field.value
 
             background: Rectangle {
