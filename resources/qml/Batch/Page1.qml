@@ -20,12 +20,8 @@ FocusScope {
         var processor = rootBatch.processor;
         gridSource = processor ? processor.makeGridData(rootBatch.barcodesSourceData, rootBatch.useFirstRowAsHeader)
                                : null;
-        if (!gridSource) {
-            bottomError = "";
-            rootBatch.gridColumns = [];
-            return;
-        }
-        if (gridSource.rows.length === 0) {
+        // Next stays disabled without a row to process, and the footer says why.
+        if (!gridSource || gridSource.rows.length === 0 || gridSource.columns.length === 0) {
             bottomError = "No barcodes to process";
             rootBatch.gridColumns = [];
             return;

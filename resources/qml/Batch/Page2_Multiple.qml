@@ -7,8 +7,9 @@ import LumentaUI.Composite 2.1
 FocusScope {
     id: page
 
-    readonly property bool nextEnabled: rootBatch.outputDirectory !== ""
-    readonly property string bottomError: ""
+    readonly property bool nextEnabled: bottomError === ""
+    // Why Next is disabled.
+    readonly property string bottomError: rootBatch.outputDirectory === "" ? "Output directory is not configured" : ""
     readonly property var namingOptions: ["Using barcode data", "Using index"].concat(
                                              (rootBatch.gridColumns || []).map(function (name) {
                                                  return "Using '%1' column".arg(name);

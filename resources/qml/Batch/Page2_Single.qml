@@ -42,14 +42,18 @@ FocusScope {
     readonly property int unitPrecision: units[unitIndex][2]
     property int presetIndex: 0
     property bool syncingPreset: false
-    readonly property bool nextEnabled: rootBatch.outputFileName !== "" && bottomError === ""
+    readonly property bool nextEnabled: bottomError === ""
+    // Why Next is disabled.
     readonly property string bottomError: {
         if (!widthField.field.inputValid)
             return sideMessage("Width");
         if (!heightField.field.inputValid)
             return sideMessage("Height");
         var processor = rootBatch.processor;
-        return processor ? processor.sheetOverflowMessage(sheetParams) : "";
+        var sheetError = processor ? processor.sheetOverflowMessage(sheetParams) : "";
+        if (sheetError !== "")
+            return sheetError;
+        return rootBatch.outputFileName === "" ? "Output file name is not configured" : "";
     }
     // What the sheet check depends on; a change of any of these runs it again.
     readonly property var sheetParams: ({
