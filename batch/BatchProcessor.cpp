@@ -384,6 +384,8 @@ void BatchProcessor::leave()
         m_state->leaveToTheLog();
     }
     m_state->answered.notify_all();
+    // No report reaches the script any more; the function may hold the page's objects (and this processor).
+    m_callback = QJSValue();
 }
 
 void BatchProcessor::endRuns()

@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 /// The QML singleton "BatchTest" of the module "TessaraTest" 1.0.
 class BatchTestHelper : public QObject
@@ -26,9 +28,20 @@ public:
     Q_INVOKABLE QObject* makeProcessor(const QString& symbology);
     /// Writes the UTF-8 text to the file (made with its folders) and returns its path.
     Q_INVOKABLE QString writeText(const QString& name, const QString& text);
+    /// The sizes of the files in the folder, in name order.
+    Q_INVOKABLE QVariantList fileSizes(const QString& folder) const;
+    /// From now on the default logger's lines ("level text") are also kept, those of worker threads too.
+    Q_INVOKABLE void captureLog();
+    /// The lines kept since captureLog().
+    Q_INVOKABLE QStringList logLines() const;
+    /// Ends every batch run of the process and waits for its worker, as the program does when it quits.
+    Q_INVOKABLE void endRuns();
 
 private:
+    class LogSink;
+
     QTemporaryDir m_folder;
+    std::shared_ptr<LogSink> m_log;
 };
 
 /// Registers the singleton; called by the QML test runner before any test file loads.

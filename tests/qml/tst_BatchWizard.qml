@@ -179,7 +179,8 @@ Item {
 
         function test_footerTexts_data() {
             return [
-                { "tag": "no data", "barcodes": undefined, "error": "", "next": false },
+                { "tag": "no data", "barcodes": undefined, "error": "No barcodes to process", "next": false },
+                { "tag": "cleared data", "barcodes": [], "error": "No barcodes to process", "next": false },
                 { "tag": "a header without rows", "barcodes": [["data"]], "error": "No barcodes to process",
                   "next": false },
                 { "tag": "columns a and b", "barcodes": [["a", "b"], ["1", "2"]],
@@ -321,6 +322,55 @@ Item {
             verify(!nextEnabled());
         }
 
+        // Whenever Next is disabled on the steps before the run, the footer says why.
+        function test_nextIsNeverDisabledWithoutAReason_data() {
+            var data = [["data"], ["4006381333931"]];
+            var pdf = BatchTest.folder + "/sheets.pdf";
+            return [
+                { "tag": "separate files without a folder", "stored": { "barcodes": data },
+                  "error": "Output directory is not configured", "change": function (wizard) {
+                      wizard.outputDirectory = BatchTest.folder; } },
+                { "tag": "one PDF without a file", "stored": { "barcodes": data, "make-separate-files": false },
+                  "error": "Output file name is not configured", "change": function (wizard) {
+                      wizard.outputFileName = pdf; } },
+                { "tag": "one PDF with more columns than fit", "stored": { "barcodes": data, "output-file": pdf,
+                                                                         "make-separate-files": false,
+                                                                         "columns": 50 },
+                  "error": "Labels of ", "change": function (wizard) { wizard.columns = 2; } }
+            ];
+        }
+
+        function test_nextIsNeverDisabledWithoutAReason(data) {
+            makeWizard(data.stored);
+            compare(footerError(), "");
+            verify(nextEnabled());
+            showParameters();
+            verify(!nextEnabled());
+            verify(footerError().indexOf(data.error) === 0, footerError());
+            data.change(wizard);
+            compare(footerError(), "");
+            verify(nextEnabled());
+        }
+
+        // The naming list shows the naming that the run will use, also after new data of as many columns.
+        function test_namingChoiceSurvivesNewData() {
+            makeWizard({ "barcodes": [["data", "b"], ["1", "2"]], "output-file-naming-index": 1,
+                         "output-directory": BatchTest.folder });
+            var page = showParameters();
+            var naming = findChild(page, "namingCombo");
+            compare(naming.currentText, "Using index");
+            verify(findChild(page, "startFromField").visible);
+
+            wizard.barcodesSourceData = [["data", "c"], ["3", "4"]];
+            compare(wizard.outputFileNamingIndex, 1);
+            compare(naming.currentIndex, 1);
+            compare(naming.currentText, "Using index");
+
+            wizard.barcodesSourceData = [["data", "c", "d"], ["3", "4", "5"]];
+            compare(naming.currentText, "Using index");
+            compare(wizard.saveParams()["output-file-naming-index"], 1);
+        }
+
         function test_namingOptionsFollowTheColumns() {
             makeWizard({ "barcodes": [["a", "b"], ["1", "2"]], "output-file-naming-index": 3 });
             var page = showParameters();
@@ -387,15 +437,59 @@ Item {
             findChild(wizard, "goBackMenuItem").activated();
             compare(root.unloads, 1);
             compare(wizard.processor.stops, 0);
+            compare(wizard.processor.leaves, 0);
 
             // The run goes on after the wizard is gone; its reports find no page and do nothing.
             var processor = wizard.processor;
             wizard.destroy();
             wizard = null;
             wait(0);
+            compare(processor.leaves, 1, "the closed wizard hands the run to the log");
             processor.callback(0.5, false, "Exporting barcodes...");
             processor.callback(1, true, "");
             compare(processor.stops, 0);
+        }
+
+        // A real run left going by Go Back: reopening and closing the wizard, and the collection of the old page's
+        // processor, never stop it; every row is written whole and the run's lines reach the log.
+        function test_aRunLeftGoingWritesEveryRow() {
+            var rows = 3000;
+            var barcodes = [["data"]];
+            for (var i = 0; i < rows; ++i)
+                barcodes.push(["400638133393"]);
+            var folder = BatchTest.folder + "/left";
+            BatchTest.captureLog();
+            makeWizard({ "barcodes": barcodes, "output-directory": folder, "output-format": "eps",
+                         "output-file-naming-index": 1 });
+            goTo(2);
+            tryVerify(function () { return BatchTest.fileSizes(folder).length > 0; }, 60000);
+            findChild(wizard, "goBackMenuItem").activated();
+            compare(root.unloads, 1);
+            wizard.destroy();
+            wizard = null;
+            wait(0);
+            gc();
+            verify(BatchTest.fileSizes(folder).length < rows, "the run was still going when the wizard closed");
+            for (i = 0; i < 3; ++i) {
+                makeWizard({});
+                wizard.destroy();
+                wizard = null;
+                wait(0);
+                gc();
+            }
+
+            tryVerify(function () {
+                var lines = BatchTest.logLines();
+                return lines.indexOf("info Generation finished") >= 0 || lines.indexOf("info Generation cancelled") >= 0;
+            }, 300000);
+            BatchTest.endRuns();
+            var sizes = BatchTest.fileSizes(folder);
+            compare(sizes.length, rows);
+            verify(sizes.every(function (size) { return size > 0; }));
+            var lines = BatchTest.logLines();
+            compare(lines.filter(function (line) { return line.indexOf("info  - EXPORTED TO: ") === 0; }).length,
+                    rows);
+            compare(lines.indexOf("info Generation cancelled"), -1);
         }
 
         function test_failureLinesAreRed_data() {

@@ -29,6 +29,9 @@ FocusScope {
                 return;
             page.progress = value;
             page.status = text;
+            // The processor keeps this function, so the function lets go of the processor once the run is over.
+            if (done)
+                state.processor = null;
             // The processor may report its end in more than one line; the wizard moves on once.
             if (done && !page.finished) {
                 page.finished = true;
@@ -47,6 +50,7 @@ FocusScope {
         runState.pageAlive = false;
         if (runState.processor && !finished)
             runState.processor.leave();
+        runState.processor = null;
     }
 
     Connections {
