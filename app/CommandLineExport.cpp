@@ -34,6 +34,19 @@ constexpr double MAX_DPI = 3000.0;
 // The line the batch loops append for a row that could not be produced.
 const QString FAILED_ROW_PREFIX = QStringLiteral(" - FAILED: ");
 
+// The batch wizard's warning for data without a column that the barcode takes its data from.
+const QString NO_DATA_COLUMNS_WARNING =
+    QStringLiteral("No 'data' or 'addon' columns found, all the generated barcodes will be the same unless you used "
+                   "{variables} matching the columns");
+
+bool hasDataColumn(const QStringList& columns)
+{
+    return std::any_of(columns.cbegin(), columns.cend(), [](const QString& column) {
+        return column.compare(QLatin1String("data"), Qt::CaseInsensitive) == 0 ||
+               column.compare(QLatin1String("addon"), Qt::CaseInsensitive) == 0;
+    });
+}
+
 QString option(const ParserPtr& parser, const char* name, const QString& defaultValue = QString())
 {
     return parser->value(QLatin1String(name), defaultValue);
@@ -313,12 +326,20 @@ int Application::runCommandLine()
         if (source.isEmpty())
             return exportSingle(saved, m_factory, m_parser);
 
-        const GridPtr grid = Batch::makeGrid(Batch::readGridFile(source));
+        const Batch::GridRows rows = Batch::readGridFile(source);
+        // Judged on the file's first row as the names of its columns, as the wizard judges its data; a first row
+        // without "data" is read as a row of data (and its names are lost for {variables}).
+        const bool withoutDataColumns = !rows.empty() && !hasDataColumn(rows.front());
+        const GridPtr grid = Batch::makeGrid(rows);
         const QVariantMap variables = textVariablesFromArguments(m_parser);
         for (auto it = variables.cbegin(); it != variables.cend(); ++it)
             grid->insertColumn(it.key(), it.value().toString());
 
         const QString mode = option(m_parser, "mode", QStringLiteral("data")).toLower();
+        const bool knownMode = mode == QLatin1String("single") || mode == QLatin1String("data") ||
+                               mode == QLatin1String("counter");
+        if (knownMode && withoutDataColumns)
+            spdlog::warn("{}", NO_DATA_COLUMNS_WARNING);
         if (mode == QLatin1String("single"))
             return multiExportToSingleFile(saved, grid, m_factory, m_parser);
         if (mode == QLatin1String("data"))

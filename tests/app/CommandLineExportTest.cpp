@@ -633,3 +633,55 @@ TEST(CommandLineExport, EveryLabelOfEverySheetDecodesOrTheLayoutIsRefused)
     EXPECT_FALSE(refused.out.contains("Processing barcode"));
     EXPECT_FALSE(QFile::exists(refusedPdf));
 }
+
+TEST(CommandLineExport, DataWithoutADataColumnIsWarnedOnceBeforeTheFirstRow)
+{
+    const QString warning = logLine("warning", "No 'data' or 'addon' columns found, all the generated barcodes will be "
+                                               "the same unless you used {variables} matching the columns");
+    struct Case
+    {
+        const char* name;
+        QByteArray csv;
+        QStringList arguments; // "<out>" stands for the output folder
+        bool warned;
+        int files;
+    };
+    // A first row without "data" is read as a row of data too.
+    const Case cases[] = {
+        {"counter names, no data column",
+         "ssid,password\nhome,secret\nwork,hidden\n",
+         {"--mode=counter", "--output=<out>/wifi.png"},
+         true,
+         3},
+        {"one PDF, no data column", "ssid\nhome\nwork\n", {"--mode=single", "--output=<out>/wifi.pdf"}, true, 1},
+        {"a variable named data is no column of the file",
+         "ssid\nhome\nwork\n",
+         {"--mode=counter", "--output=<out>/wifi.png", "--var=data=same"},
+         true,
+         3},
+        {"a DATA column in capitals", "DATA,ssid\none,home\ntwo,work\n", {"--output=<out>/.png"}, false, 2},
+        {"an addon column", "Addon\n12\n34\n", {"--mode=counter", "--output=<out>/addon.png"}, false, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramScratch scratch;
+        const QString out = scratch.path("out");
+        const QString source = scratch.path("rows.csv");
+        writeFile(source, c.csv);
+        QStringList arguments = {"--symbology=qr-code", "--source=" + source};
+        for (const QString& argument : c.arguments)
+            arguments.append(QString(argument).replace("<out>", out));
+        const ProgramResult result = scratch.run(arguments);
+        // A warning, not a failure: the exit code is the run's.
+        EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+        EXPECT_EQ(result.out.count(warning), c.warned ? 1 : 0) << result.out.toStdString();
+        const int firstRow = result.out.indexOf("Processing barcode '");
+        ASSERT_GE(firstRow, 0) << result.out.toStdString();
+        if (c.warned)
+        {
+            EXPECT_LT(result.out.indexOf(warning), firstRow);
+        }
+        EXPECT_EQ(sortedEntries(out).size(), c.files);
+    }
+}
