@@ -40,6 +40,7 @@ const QString NO_FREE_NAME_FOR_CLONE =
     QStringLiteral("Unable to find a free name for the copy. This is weird, please contact support with the details.");
 const QString CLONE_FAILED = QStringLiteral("Unable to create the clone. Something is probably wrong with the access rights.");
 const QString LOCKED_NOT_DELETED = QStringLiteral("The barcode is locked and cannot be deleted.");
+const QString LOCKED_NOT_RENAMED = QStringLiteral("The barcode is locked and cannot be renamed.");
 const QString REMOVE_FAILED = QStringLiteral("Failed to remove %1");
 const QString RENAMED_BANNER = QStringLiteral("Barcode '%1' renamed to '%2'");
 const QString DELETED_BANNER = QStringLiteral("Barcode '%1' deleted");
@@ -108,7 +109,33 @@ void UiController::throwJsError(QObject* object, const std::exception& error)
     engine->throwError(QString::fromUtf8(error.what()));
 }
 
-void UiController::deleteBarcode(QString path)
+bool UiController::deleteBarcode(QString path)
+{
+    try
+    {
+        if (isLockedOrMissing(path))
+            throw Exception(LOCKED_NOT_DELETED);
+        QString reason;
+        const QString trashed = moveToTrash(path, &reason);
+        if (trashed.isEmpty())
+        {
+            // The file stays; the page asks before deleting it for good.
+            spdlog::warn("Barcode '{}' cannot be moved to the trash: {}", path, reason);
+            return false;
+        }
+        spdlog::info("Barcode '{}' moved to the trash as '{}'", path, trashed);
+        m_barcodesModel->onBarcodeRemoved(path);
+        emit showBanner(DELETED_BANNER.arg(completeBaseName(path)));
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        throwJsError(this, e);
+        return false;
+    }
+}
+
+void UiController::deleteBarcodeForGood(QString path)
 {
     try
     {
@@ -116,6 +143,7 @@ void UiController::deleteBarcode(QString path)
             throw Exception(LOCKED_NOT_DELETED);
         if (!QFile::remove(path))
             throw Exception(REMOVE_FAILED.arg(path));
+        spdlog::info("Barcode '{}' deleted for good", path);
         m_barcodesModel->onBarcodeRemoved(path);
         emit showBanner(DELETED_BANNER.arg(completeBaseName(path)));
     }
@@ -170,10 +198,13 @@ QString UiController::renameBarcode(QString path, QString name)
     const QString base = sanitizeFileName(name);
     const QString target = base.isEmpty() ? QString() : m_application->barcodeStorage()->reserveName(base);
     spdlog::info("About to rename barcode '{}' to '{}', target path is decided to be '{}'", path, name, target);
-    // A locked barcode keeps its name, whoever runs the program.
-    if (target.isEmpty() || isLockedOrMissing(path) || !QFile::rename(path, target))
+    // A locked barcode keeps its name, whoever runs the program, and the user is told why.
+    const bool locked = isFileLocked(path);
+    if (target.isEmpty() || locked || !QFileInfo::exists(path) || !QFile::rename(path, target))
     {
         spdlog::error(" - error renaming barcode");
+        if (locked)
+            throwJsError(this, Exception(LOCKED_NOT_RENAMED));
         return QString();
     }
     m_barcodesModel->onBarcodeRemoved(path);

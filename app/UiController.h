@@ -54,9 +54,15 @@ public:
     /// object has no engine.
     static void throwJsError(QObject* object, const std::exception& error);
 
-    Q_INVOKABLE void deleteBarcode(QString path);
+    /// Moves the barcode's file to the user's trash, drops its row and shows the banner; true when done. False,
+    /// changing nothing, when the trash cannot take the file: the caller may then ask for deleteBarcodeForGood. A
+    /// locked or missing barcode is a JavaScript error.
+    Q_INVOKABLE bool deleteBarcode(QString path);
+    /// Deletes the barcode's file beyond recovery; only after the user has agreed to it.
+    Q_INVOKABLE void deleteBarcodeForGood(QString path);
     Q_INVOKABLE QString cloneBarcode(QString path);
     Q_INVOKABLE void toggleBarcodeLock(QString path);
+    /// The new path, or "" when the barcode keeps its name; a locked barcode is also a JavaScript error.
     Q_INVOKABLE QString renameBarcode(QString path, QString name);
     Q_INVOKABLE QString makeBarcode(QString symbology);
     Q_INVOKABLE QVariantList barcodeTypes();

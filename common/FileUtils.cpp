@@ -334,6 +334,18 @@ bool isFileLocked(const QString& path)
     return fileReadOnlyFlag(path, readOnly) == 0 && readOnly;
 }
 
+QString moveToTrash(const QString& path, QString* reason)
+{
+    QString trashed;
+    if (const int error = moveFileToTrash(path, trashed))
+    {
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(error));
+        return QString();
+    }
+    return trashed;
+}
+
 void revealInExplorer(const QString& path)
 {
     const QFileInfo info(path);

@@ -82,6 +82,11 @@ void setFileLocked(const QString& path, bool locked);
 /// True when the file exists and is read-only. Unlike QFileInfo::isWritable this also holds for root.
 bool isFileLocked(const QString& path);
 
+/// Moves the file into the user's trash, from where a file manager can restore it. Returns the path it has in the
+/// trash, or "" when the trash cannot take it (another file system, no trash folder to be had); `reason` then gets the
+/// system's message and the file stays where it was. Throws nothing.
+QString moveToTrash(const QString& path, QString* reason = nullptr);
+
 /// Shows the file selected in its folder in the file manager, or opens the folder; falls back to opening the folder
 /// with the desktop's default handler. Never fails.
 void revealInExplorer(const QString& path);

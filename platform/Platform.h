@@ -63,6 +63,18 @@ int writeNewFileAtOnce(const QString& path, const QByteArray& data, bool& create
 /// disk, an I/O error) is seen now. Returns 0 on success, otherwise the system's error code (errno).
 int syncFileToDisk(int fileHandle);
 
+/// The user's trash of the freedesktop.org desktops: "Trash" in the user's data folder ($XDG_DATA_HOME, else
+/// ~/.local/share).
+QString homeTrashFolder();
+
+/// Moves the file (or link) into the user's trash, from where a file manager can restore it: the file goes to
+/// "<trash>/files" under its own name, or "name N.ext" when the trash holds that name already, beside an information
+/// file "<trash>/info/<name>.trashinfo" with its former absolute path and the time. The trash's folders are made
+/// private when missing and must be real directories of this user. Nothing in the trash is overwritten. Returns 0 on
+/// success with `trashedPath` set, otherwise the system's error code (errno: EXDEV when the file lies on another file
+/// system than the trash, ENOTDIR when the trash is not a folder), leaving the file where it was.
+int moveFileToTrash(const QString& path, QString& trashedPath);
+
 /// Asks the desktop's file manager to show the file selected in its folder, or to open the folder. Returns false
 /// when no file manager answered; nothing is started through a shell.
 bool showInFileManager(const QString& path, bool isFolder);

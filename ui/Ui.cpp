@@ -125,6 +125,14 @@ void Ui::showErrorMessage(const QString& title, const QString& text, const QJSVa
     callBack(callback);
 }
 
+bool Ui::askQuestion(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 int Ui::showPopupMenu(qreal x, qreal y, const QJSValue& items)
 {
     QMenu menu(dialogParent());

@@ -25,6 +25,10 @@ public:
     /// or null or undefined for none) without arguments. An error thrown by the callback is thrown on to the caller.
     Q_INVOKABLE void showErrorMessage(const QString& title, const QString& text, const QJSValue& callback);
 
+    /// Asks a question in a box with the title, the text and the buttons Yes and No; true for Yes. No is the default
+    /// button, and closing the box (Escape) answers No.
+    Q_INVOKABLE bool askQuestion(const QString& title, const QString& text);
+
     /// Shows a menu at the global position (x, y) in device-independent pixels. `items` is an array; each entry is
     /// either {type: "separator"} or {name, shortcut (optional text shown at the right), enabled (optional, default
     /// true), action (a function called without arguments when the entry is chosen)}. Returns the index in `items`

@@ -100,6 +100,12 @@ Item {
             if (currentItem)
                 currentItem.forceActiveFocus();
         }
+        // A page that takes the keyboard while it leaves (a field focused a moment after it opened) would keep it
+        // until it is gone, and then nobody would have it: once the pages have settled, the one on top has it.
+        onBusyChanged: {
+            if (!busy && currentItem && !popup.visible)
+                currentItem.forceActiveFocus();
+        }
 
         pushEnter: Transition {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }

@@ -1,15 +1,21 @@
 #include "app/MainWindow.h"
 
 #include "TestApplication.h"
+#include "tests/ui/ModalCloser.h"
 #include "app/Application.h"
 #include "app/BarcodeEditor.h"
 #include "app/UiController.h"
+#include "common/FileUtils.h"
 #include "common/Settings.h"
 #include "model/Main.h"
 #include "ui/QmlWidget.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace
@@ -112,6 +119,60 @@ protected:
                    "Popup { modal: true; width: 100; height: 80 }\n");
         return QUrl::fromLocalFile(path).toString();
     }
+
+    // The window shown and active, with the gallery settled on top: keys reach the scene as a user's would.
+    void showGallery()
+    {
+        window().show();
+        QApplication::setActiveWindow(&window());
+        window().qmlWidget()->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("stack.currentItem.active").toBool(); }, SCENE_DEADLINE_MS));
+        giveKeyboardBack();
+    }
+
+    // The offscreen platform gives the window the keyboard (at start, and back after a message box) without telling
+    // the scene, as a desktop's window system does: the scene is told so here.
+    void giveKeyboardBack()
+    {
+        window().windowHandle()->requestActivate();
+        QApplication::setActiveWindow(&window());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window().windowHandle(); },
+                                    SCENE_DEADLINE_MS));
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(window().qmlWidget(), &focusIn);
+    }
+
+    QQuickItem* galleryItem(const char* name) const
+    {
+        return root()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    // The objectName of the item that has the keyboard, or of the nearest named item it lies in: a tile that has it
+    // counts as the grid. "" when no item has the keyboard.
+    QString keyboardOwner()
+    {
+        QQuickItem* item = m_window->qmlWidget()->quickWindow()->activeFocusItem();
+        while (item && item->objectName().isEmpty())
+            item = item->parentItem();
+        return item ? item->objectName() : QString();
+    }
+
+    QString filterText() { return galleryItem("filter")->property("text").toString(); }
+    int currentRow() const { return galleryItem("grid")->property("currentIndex").toInt(); }
+    QString selectedPath() { return evaluate("stack.currentItem.selectedPath()").toString(); }
+
+    // A key as the window system gives it; a menu entry's shortcut runs its action queued, so that runs too.
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window().qmlWidget(), static_cast<Qt::Key>(key), modifiers);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void type(const QString& text) { QTest::keyClicks(window().qmlWidget(), text); }
+
+    QString trashFolder() const { return QDir::cleanPath(QFileInfo(library()).dir().filePath("../../Trash")); }
 
 private:
     std::unique_ptr<MainWindow> m_window;
@@ -268,6 +329,189 @@ TEST_F(MainWindowTest, PopupQueueGoesOnPastAPopupThatCannotBeMade)
     ASSERT_EQ(menus.count(), 2);
     EXPECT_EQ(menus.at(0).at(0).toBool(), false);
     EXPECT_EQ(menus.at(1).at(0).toBool(), true);
+}
+
+TEST_F(MainWindowTest, TheTilesKeepTheKeyboardAfterARename)
+{
+    showGallery();
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        int endKey;
+        QString fileAfter;
+    };
+    const Case cases[] = {
+        {"cancelled with Escape", "Other", Qt::Key_Escape, "Label.json"},
+        {"finished with Return", "Renamed", Qt::Key_Return, "Renamed.json"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("api.barcodes.rowCount()").toInt() == 2; },
+                                    SCENE_DEADLINE_MS));
+        galleryItem("grid")->setProperty("currentIndex", 1);
+        key(Qt::Key_F2);
+        ASSERT_EQ(keyboardOwner(), "nameField");
+        type(c.typed);
+        key(c.endKey);
+        EXPECT_TRUE(QFile::exists(libraryPath(c.fileAfter)));
+        EXPECT_EQ(keyboardOwner(), "grid");
+        // Typing on the tiles filters again, and Escape gives the tiles back.
+        type("b");
+        EXPECT_EQ(filterText(), "b");
+        key(Qt::Key_Escape);
+        EXPECT_EQ(filterText(), "");
+        EXPECT_EQ(keyboardOwner(), "grid");
+    }
+}
+
+TEST_F(MainWindowTest, ArrowsSelectATileAndTheTilesHaveTheKeyboardBackFromTheEditor)
+{
+    showGallery();
+    // Nothing selected at start. Filter to one tile, back to the tiles, Down selects it and Return opens it.
+    EXPECT_EQ(currentRow(), -1);
+    type("lab");
+    EXPECT_EQ(keyboardOwner(), "filter");
+    key(Qt::Key_Return);
+    EXPECT_EQ(keyboardOwner(), "grid");
+    key(Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_EQ(selectedPath(), libraryPath("Label.json"));
+    key(Qt::Key_Return);
+    ASSERT_NE(window().controller()->barcodeEditor(), nullptr);
+    EXPECT_EQ(window().controller()->barcodeEditor()->name(), "Label");
+
+    evaluate("unloadBarcode()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("stack.currentItem.active").toBool(); }, SCENE_DEADLINE_MS));
+    EXPECT_EQ(window().controller()->barcodeEditor(), nullptr);
+    EXPECT_EQ(keyboardOwner(), "grid");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(filterText(), "");
+    // Each arrow selects the first tile when none is selected.
+    for (int arrow : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+    {
+        galleryItem("grid")->setProperty("currentIndex", -1);
+        key(arrow);
+        EXPECT_EQ(currentRow(), 0) << arrow;
+    }
+}
+
+TEST_F(MainWindowTest, DeleteKeysMoveTheSelectedBarcodeToTheTrashOrAskFirst)
+{
+    showGallery();
+    const QByteArray label = readFile(libraryPath("Label.json"));
+    // No tile shown, none selected: Delete and Backspace do nothing, and say nothing.
+    type("zzz");
+    key(Qt::Key_Return);
+    ASSERT_EQ(evaluate("api.barcodes.rowCount()").toInt(), 0);
+    for (int deleteKey : {Qt::Key_Delete, Qt::Key_Backspace})
+    {
+        ModalCloser closer(ModalCloser::Kind::Modal, [](QWidget* widget) { widget->close(); });
+        key(deleteKey);
+        EXPECT_FALSE(closer.acted()) << deleteKey;
+    }
+    EXPECT_EQ(libraryFiles(), QStringList({"EAN-13.json", "Label.json"}));
+    key(Qt::Key_Escape);
+
+    // A selected tile goes to the trash, from where it can be restored.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("api.barcodes.rowCount()").toInt() == 2; }, SCENE_DEADLINE_MS));
+    galleryItem("grid")->setProperty("currentIndex", 1);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(libraryFiles(), QStringList({"EAN-13.json"}));
+    EXPECT_EQ(readFile(trashFolder() + "/files/Label.json"), label);
+    EXPECT_EQ(keyboardOwner(), "grid");
+
+    // Without a trash to be had, the user is asked; No keeps the barcode, Yes deletes it.
+    QDir(trashFolder()).removeRecursively();
+    writeFile(trashFolder(), "not a folder");
+    struct Case
+    {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        QStringList filesAfter;
+    };
+    const Case cases[] = {
+        {"No", QMessageBox::No, {"EAN-13.json"}},
+        {"Yes", QMessageBox::Yes, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        galleryItem("grid")->setProperty("currentIndex", 0);
+        QString asked;
+        ModalCloser closer(ModalCloser::Kind::Modal, [&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_TRUE(box);
+            asked = box->windowTitle() + ": " + box->text();
+            box->button(c.answer)->click();
+        });
+        key(Qt::Key_Backspace);
+        EXPECT_TRUE(closer.acted());
+        giveKeyboardBack();
+        EXPECT_EQ(asked, "Delete barcode: The barcode 'EAN-13' cannot be moved to the trash.\n\n"
+                         "Delete it permanently? This cannot be undone.");
+        EXPECT_EQ(libraryFiles(), c.filesAfter);
+    }
+    EXPECT_EQ(readFile(trashFolder()), "not a folder");
+}
+
+TEST_F(MainWindowTest, RenamingALockedBarcodeSaysWhyItKeepsItsName)
+{
+    setFileLocked(libraryPath("Label.json"), true);
+    showGallery();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("api.barcodes.rowCount()").toInt() == 2; }, SCENE_DEADLINE_MS));
+    galleryItem("grid")->setProperty("currentIndex", 1);
+    key(Qt::Key_F2);
+    type("Other");
+    QString shown;
+    ModalCloser closer(ModalCloser::Kind::Modal, [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_TRUE(box);
+        shown = box->windowTitle() + ": " + box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    key(Qt::Key_Return);
+    EXPECT_TRUE(closer.acted());
+    giveKeyboardBack();
+    EXPECT_TRUE(shown.startsWith("Error renaming barcode: The barcode is locked and cannot be renamed.\n\n"))
+        << shown.toStdString();
+    EXPECT_EQ(libraryFiles(), QStringList({"EAN-13.json", "Label.json"}));
+    EXPECT_EQ(keyboardOwner(), "grid");
+}
+
+TEST_F(MainWindowTest, ANewBarcodeMadeUnderAFilterShowsSelected)
+{
+    showGallery();
+    struct Case
+    {
+        const char* name;
+        QString filter;
+        QString made;
+        QString filterAfter;
+    };
+    // The first symbology of the menu is Australian Post. A filter that shows the new name stays.
+    const Case cases[] = {
+        {"a filter that hides the new name is cleared", "lab", "Australian Post.json", ""},
+        {"a filter that shows it stays", "austral", "Australian Post 1.json", "austral"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        type(c.filter);
+        key(Qt::Key_Return);
+        ModalCloser closer(ModalCloser::Kind::Popup, [](QWidget* menu) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        key(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(closer.acted());
+        EXPECT_TRUE(QFile::exists(libraryPath(c.made)));
+        EXPECT_EQ(filterText(), c.filterAfter);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return selectedPath() == libraryPath(c.made); }, SCENE_DEADLINE_MS))
+            << selectedPath().toStdString();
+        key(Qt::Key_Escape);
+    }
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowStoresItsGeometry)

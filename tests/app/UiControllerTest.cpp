@@ -16,6 +16,7 @@
 #include "updates/UpdateCheckerPresenter.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QQmlComponent>
@@ -23,6 +24,7 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -217,6 +219,10 @@ TEST_F(UiControllerTest, FailuresReachTheCallingScriptAsErrors)
         {"lock a missing barcode", "toggleBarcodeLock(" + quoted(libraryPath("Gone.json")) + ")",
          "Unable to get locked flag for file: " + libraryPath("Gone.json") + " (error 0x00000002)",
          {"Free.json", "Locked.json"}},
+        {"rename a locked barcode", "renameBarcode(" + quoted(libraryPath("Locked.json")) + ", 'Other')",
+         "The barcode is locked and cannot be renamed.", {"Free.json", "Locked.json"}},
+        {"delete a locked barcode for good", "deleteBarcodeForGood(" + quoted(libraryPath("Locked.json")) + ")",
+         "The barcode is locked and cannot be deleted.", {"Free.json", "Locked.json"}},
         {"delete a writable barcode", "deleteBarcode(" + quoted(libraryPath("Free.json")) + ")", "",
          {"Locked.json"}},
     };
@@ -296,6 +302,52 @@ TEST_F(UiControllerTest, RenameAndDeleteUpdateTheGalleryAndShowBanners)
     }
     EXPECT_EQ(libraryFiles(), QStringList({"a_b_c.json", "Gamma 1.json", "Locked.json"}));
     EXPECT_NE(log().find("error  - error renaming barcode"), std::string::npos);
+}
+
+TEST_F(UiControllerTest, DeletingMovesTheBarcodeToTheTrash)
+{
+    createServices({{"Alpha", "ean-13"}, {"Beta", "qr-code"}});
+    const QString path = libraryPath("Alpha.json");
+    const QByteArray content = readFile(path);
+    QSignalSpy banners(&controller(), &UiController::showBanner);
+
+    EXPECT_TRUE(controller().deleteBarcode(path));
+
+    // The fixture's data folder is $XDG_DATA_HOME, so its trash is the desktop's one for this test.
+    const QString trash = QDir::cleanPath(QFileInfo(library()).dir().filePath("../../Trash"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(readFile(trash + "/files/Alpha.json"), content);
+    const QByteArray info = readFile(trash + "/info/Alpha.json.trashinfo");
+    EXPECT_TRUE(info.contains("\nPath=" + QUrl::toPercentEncoding(path, "/") + "\n")) << info.toStdString();
+    ASSERT_EQ(banners.count(), 1);
+    EXPECT_EQ(banners.first().first().toString(), "Barcode 'Alpha' deleted");
+    EXPECT_EQ(galleryPaths(), QStringList({libraryPath("Beta.json")}));
+    EXPECT_TRUE(galleryFollowsLibrary());
+}
+
+TEST_F(UiControllerTest, WhenTheTrashCannotTakeTheBarcodeItStaysUntilDeletedForGood)
+{
+    createServices({{"Alpha", "ean-13"}});
+    const QString path = libraryPath("Alpha.json");
+    // A plain file where the trash folder belongs: no trash can be had.
+    const QString trash = QDir::cleanPath(QFileInfo(library()).dir().filePath("../../Trash"));
+    writeFile(trash, "not a folder");
+    QSignalSpy banners(&controller(), &UiController::showBanner);
+
+    EXPECT_FALSE(controller().deleteBarcode(path));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(banners.count(), 0);
+    EXPECT_EQ(galleryPaths(), QStringList({path}));
+    EXPECT_NE(log().find("warning Barcode '" + path.toStdString() + "' cannot be moved to the trash: "),
+              std::string::npos)
+        << log();
+
+    controller().deleteBarcodeForGood(path);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(readFile(trash), "not a folder");
+    ASSERT_EQ(banners.count(), 1);
+    EXPECT_EQ(banners.first().first().toString(), "Barcode 'Alpha' deleted");
+    EXPECT_EQ(galleryPaths(), QStringList());
 }
 
 TEST_F(UiControllerTest, LockingShowsInTheGalleryAfterTheWatchersReport)

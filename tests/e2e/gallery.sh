@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
-# Working in the gallery with the keyboard: type-to-filter, a new barcode from the symbology menu, renaming in place
-# to a taken name, and the banner that confirms it.
+# Working in the gallery with the keyboard: type-to-filter, opening a barcode from a fresh start, a new barcode from
+# the symbology menu (also under a filter that hides it), renaming in place to a taken name and the banner that
+# confirms it, the keyboard kept after a cancelled rename, and deleting into the desktop's trash.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_setup
 e2e_start
 e2e_resize 2000 1300
 e2e_wait "36 tiles with rendered previews" "$E2E_DEADLINE" e2e_snap_previews 36
+top="$E2E_TOP"
+# Which page is on top, from the grey line under its bar: the gallery's filter bar is 32 px high, the editor's
+# toolbar 48 px.
+page_line_at() { e2e_snap && [ "$(e2e_px row-of 5 C8CACE)" = "$((top + $1))" ]; }
+
+# Nothing is selected at start: filter to one tile, Return goes back to the tiles, Down selects the tile and Return
+# opens it. Back from the editor the tiles have the keyboard: Escape clears the filter.
+e2e_type "australian"
+e2e_wait "one tile for 'australian'" 20 e2e_snap_count_is 1
+e2e_key Return Down Return
+e2e_wait "the editor of Australian Post" 20 e2e_title_is "Australian Post — Tessara"
+e2e_wait "the editor page" 20 page_line_at 47
+e2e_key Escape
+e2e_wait "the gallery page" 20 page_line_at 31
+e2e_key Escape
+e2e_wait "all 36 tiles after Escape back from the editor" 20 e2e_snap_count_is 36
 
 # Typing on the gallery filters at once: EAN-8 and EAN-13 stay, and Escape restores all. Return keeps the filter and
 # goes back to the tiles, where Escape clears it too.
@@ -46,6 +63,45 @@ e2e_wait "the renamed file 'EAN-13 1.json'" 20 test -f "$(e2e_library)/EAN-13 1.
 e2e_wait "the banner" 5 banner_shown
 e2e_wait "the banner to vanish" 5 eval '! banner_shown'
 e2e_wait "'EAN-13 1' selected" 20 selected_now "$(e2e_index_of "EAN-13 1")"
+
+
+# F2 then Escape keeps the name, and the tiles keep the keyboard: typing filters at once.
+e2e_key F2
+e2e_type "Other"
+e2e_key Escape
+e2e_type "ean-13"
+e2e_wait "the tiles for 'ean-13' after a cancelled rename" 20 e2e_snap_count_is 2
+[ -f "$(e2e_library)/EAN-13 1.json" ] || e2e_fail "the cancelled rename changed the file"
+e2e_key Escape
+e2e_wait "all 37 tiles" 20 e2e_snap_count_is 37
+
+# Ctrl+N while the filter hides the new name: the filter goes, and the new tile shows, selected.
+e2e_type "qr"
+e2e_key Return
+e2e_key ctrl+n
+e2e_wait "the symbology menu" 20 e2e_menu_shown
+e2e_key Down Return
+e2e_wait "'Australian Post 1.json'" 20 test -f "$(e2e_library)/Australian Post 1.json"
+e2e_wait "all 38 tiles" 20 e2e_snap_count_is 38
+e2e_wait "'Australian Post 1' selected" 20 selected_now "$(e2e_index_of "Australian Post 1")"
+
+# Delete moves the selected barcode to the desktop's trash, from where a file manager restores it.
+trash="$XDG_DATA_HOME/Trash"
+e2e_key Delete
+e2e_wait "'Australian Post 1.json' in the trash" 20 test -f "$trash/files/Australian Post 1.json"
+[ ! -e "$(e2e_library)/Australian Post 1.json" ] || e2e_fail "the deleted barcode is still in the library"
+grep -qx "Path=$(e2e_library | sed 's/ /%20/g')/Australian%20Post%201.json" \
+    "$trash/info/Australian Post 1.json.trashinfo" || e2e_fail "the trash does not know where the barcode came from"
+e2e_wait "37 tiles" 20 e2e_snap_count_is 37
+
+# With a filter that shows nothing, Delete does nothing and says nothing: the next Escape reaches the tiles and
+# clears the filter (a message box would take it).
+e2e_type "zzz"
+e2e_wait "no tile for 'zzz'" 20 e2e_snap_count_is 0
+e2e_key Return Delete BackSpace Escape
+e2e_wait "all 37 tiles" 20 e2e_snap_count_is 37
+e2e_window_named "Error deleting barcode" && e2e_fail "Delete with no tile selected showed an error"
+[ "$(ls "$(e2e_library)" | wc -l)" -eq 37 ] || e2e_fail "Delete with no tile selected removed a file"
 
 e2e_quit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "Quit ended the program with $E2E_EXIT, not 0"

@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace
@@ -41,6 +43,9 @@ QtObject {
             return e.message
         }
         return ""
+    }
+    function ask() {
+        return Ui.askQuestion("Delete barcode", "Delete it permanently?")
     }
     function popup(x, y) {
         return Ui.showPopupMenu(x, y, [
@@ -132,6 +137,37 @@ TEST_F(UiTest, ErrorThrownByTheCallbackReachesTheCaller)
     ModalCloser closer(ModalCloser::Kind::Modal, [](QWidget* widget) { widget->close(); });
     EXPECT_EQ(call("showErrorThrowing").toString(), "thrown by the callback");
     EXPECT_TRUE(closer.acted());
+}
+
+TEST_F(UiTest, QuestionAnswersYesOnlyForTheYesButton)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Yes", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, true},
+        {"No", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+        {"Return takes the default button", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ModalCloser closer(ModalCloser::Kind::Modal, [&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->windowTitle(), "Delete barcode");
+            EXPECT_EQ(box->text(), "Delete it permanently?");
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+            c.answer(box);
+        });
+        EXPECT_EQ(call("ask").toBool(), c.expected);
+        EXPECT_TRUE(closer.acted());
+    }
 }
 
 TEST_F(UiTest, PopupMenuCallsTheChosenItemsAction)

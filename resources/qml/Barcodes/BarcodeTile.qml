@@ -20,6 +20,9 @@ Item {
     property bool renaming: false
     // The new name, shown at once after a rename until the row itself follows.
     property string shownName: ""
+    // The pointer is over the tile: set by the pointer's own moves while the gallery is the settled page on top, and
+    // cleared when it is not, so that a page coming back leaves no tile marked that the pointer is not on.
+    property bool pointed: false
 
     function select() {
         view.currentIndex = index;
@@ -56,10 +59,13 @@ Item {
         nameField.selectAll();
     }
 
+    // The field gives up the keyboard too: the grid, which is its focus scope, would otherwise hand the focus back to
+    // the hidden field, and typing would go nowhere.
     function endRename() {
         renaming = false;
         if (gallery.renamingTile === tile)
             gallery.renamingTile = null;
+        nameField.focus = false;
     }
 
     function cancelRename() {
@@ -143,9 +149,18 @@ Item {
         image: model.preview
     }
 
+    Connections {
+        target: tile.gallery
+
+        function onActiveChanged() {
+            if (!tile.gallery.active)
+                tile.pointed = false;
+        }
+    }
+
     Rectangle {
         anchors.fill: imageArea
-        visible: area.containsMouse && !tile.isCurrent
+        visible: tile.pointed && !tile.isCurrent
         radius: 4
         color: "transparent"
         border.width: 1
@@ -170,6 +185,9 @@ Item {
         anchors.fill: frame
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onEntered: tile.pointed = tile.gallery.active
+        onPositionChanged: tile.pointed = tile.gallery.active
+        onExited: tile.pointed = false
         onPressed: {
             tile.gallery.commitRename();
             tile.select();
@@ -216,6 +234,7 @@ Item {
     TextField {
         id: nameField
 
+        objectName: "nameField"
         anchors.left: frame.left
         anchors.right: frame.right
         anchors.bottom: frame.bottom
@@ -250,7 +269,7 @@ Item {
     ToolTip {
         id: hintTip
 
-        visible: area.containsMouse && !tile.renaming && tile.hint !== ""
+        visible: tile.pointed && !tile.renaming && tile.hint !== ""
         delay: 1000
         timeout: 5000
         width: hintText.implicitWidth + 20

@@ -13,8 +13,13 @@ FocusScope {
     property Item renamingTile: null
     // True while the page is the one shown: its menu entries are visible only then.
     readonly property bool shown: StackView.status === StackView.Active || StackView.status === StackView.Activating
+    // True while the page is on top and settled: the tiles follow the pointer only then, not while the page comes
+    // back from the editor scaled.
+    readonly property bool active: StackView.status === StackView.Active
     // Set when the filter field is asked to take the focus: it shows itself before it can have it.
     property bool filterWanted: false
+    // Set while rows come back because the filter was cleared for a barcode whose own row is yet to come.
+    property bool keepSelectionWish: false
 
     readonly property int pathRole: 258
 
@@ -56,9 +61,22 @@ FocusScope {
         }
     }
 
+    function fileName(path) {
+        return path.replace(/^.*[\\/]/, "").replace(/\.json$/, "");
+    }
+
+    // To the trash; only when the trash cannot take the file, the user is asked before it goes for good. Nothing
+    // selected: nothing to delete.
     function deleteBarcode(path) {
+        if (!path)
+            return;
         try {
-            api.deleteBarcode(path);
+            if (api.deleteBarcode(path))
+                return;
+            var question = ("The barcode '%1' cannot be moved to the trash.\n\n"
+                            + "Delete it permanently? This cannot be undone.").arg(fileName(path));
+            if (Ui.askQuestion("Delete barcode", question))
+                api.deleteBarcodeForGood(path);
         } catch (error) {
             Ui.showErrorMessage("Error deleting barcode", errorDetails(error), null);
         }
@@ -74,7 +92,12 @@ FocusScope {
 
     // Returns the renamed file's path, or the old path when the rename failed.
     function renameBarcode(path, newname) {
-        var result = api.renameBarcode(path, newname);
+        var result = "";
+        try {
+            result = api.renameBarcode(path, newname);
+        } catch (error) {
+            Ui.showErrorMessage("Error renaming barcode", errorDetails(error), null);
+        }
         if (result === "")
             result = path;
         pathToSelectOnNextUpdate = result;
@@ -113,8 +136,24 @@ FocusScope {
 
     function makeBarcodeAction(id) {
         return function () {
-            page.pathToSelectOnNextUpdate = api.makeBarcode(id);
+            var path = api.makeBarcode(id);
+            if (path !== "" && !filterShows(fileName(path)))
+                clearFilterFor(path);
+            page.pathToSelectOnNextUpdate = path;
         };
+    }
+
+    // Whether the filter lets a tile of that name show, as the gallery list decides it.
+    function filterShows(name) {
+        return filter.text === "" || name.toLowerCase().indexOf(filter.text.toLowerCase()) >= 0;
+    }
+
+    // Shows every tile again for a barcode whose tile is still to come: the rows that come back now are not the
+    // ones it waits for.
+    function clearFilterFor(path) {
+        keepSelectionWish = true;
+        filter.text = "";
+        keepSelectionWish = false;
     }
 
     // The keys of the current tile and Escape, which clears the filter; true when the key was used.
@@ -185,6 +224,7 @@ FocusScope {
         TextField {
             id: filter
 
+            objectName: "filter"
             anchors.centerIn: parent
             width: parent.width / 2
             height: 24
@@ -235,6 +275,7 @@ FocusScope {
     GridView {
         id: grid
 
+        objectName: "grid"
         // Keys that keep their own meaning on the grid instead of starting the filter.
         readonly property var ownKeys: [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down, Qt.Key_Return,
                                         Qt.Key_Enter, Qt.Key_Delete, Qt.Key_Backspace, Qt.Key_Escape, Qt.Key_Tab,
@@ -274,6 +315,16 @@ FocusScope {
         Keys.onPressed: {
             if (page.handleTileKey(event))
                 return;
+            // With nothing selected yet, an arrow key selects the first tile.
+            var arrows = [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down];
+            var modified = (event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier
+                                               | Qt.MetaModifier)) !== 0;
+            if (currentIndex < 0 && count > 0 && !modified && arrows.indexOf(event.key) >= 0) {
+                currentIndex = 0;
+                positionViewAtIndex(0, GridView.Contain);
+                event.accepted = true;
+                return;
+            }
             var typed = event.text;
             var plain = (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0;
             if (!plain || typed === "" || typed.charCodeAt(0) < 32 || ownKeys.indexOf(event.key) >= 0)
@@ -311,7 +362,8 @@ FocusScope {
         target: api.barcodes
 
         function onRowsInserted() {
-            Qt.callLater(page.selectIfNeeded);
+            if (!page.keepSelectionWish)
+                Qt.callLater(page.selectIfNeeded);
         }
     }
 
