@@ -172,6 +172,12 @@ Item {
             tryVerify(function () { return page.zoom < fittedZoom / 1.5 && preview.width <= view.width; }, 5000,
                       "preview " + preview.width + " in a view of " + view.width);
             tryVerify(function () { return preview.width > view.width * 0.5; });
+            // Whole and in the middle of the view.
+            tryVerify(function () {
+                const left = preview.mapToItem(view, 0, 0).x;
+                return left >= 0 && left + preview.width <= view.width
+                        && Math.abs(left - (view.width - left - preview.width)) <= 2;
+            });
 
             // A zoom chosen by hand stays.
             page.zoom100();

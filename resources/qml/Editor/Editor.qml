@@ -153,7 +153,8 @@ FocusScope {
         fitted = true;
     }
 
-    // A fitted preview that no longer fits (the symbol grew) is fitted again.
+    // A fitted preview stays whole and in the middle when its size changes: one that no longer fits (the symbol
+    // grew) is fitted again.
     function refitWhenCut() {
         if (!fitted)
             return;
@@ -161,6 +162,7 @@ FocusScope {
         const h = previewMm.height * pixelsPerMm * zoom;
         if (w > view.width || h > view.height - 2 * noticeRoom)
             zoomToFit();
+        centerView();
     }
 
     function round(num, precision) {

@@ -48,7 +48,7 @@ RowLayout {
         id: combo
 
         // 160 px, or wider when an entry would be cut off (in the box or in its list).
-        Layout.preferredWidth: Math.max(160, row.widestEntry() + leftPadding + rightPadding + 3 * Theme.gSpacingLarge)
+        Layout.preferredWidth: Math.max(160, row.widestEntry() + leftPadding + rightPadding + Theme.gSpacingLarge)
         Accessible.name: row.title
         model: row.entries.map(function (entry) { return entry[0]; })
         onActivated: function (index) { row.settings.set(row.key, String(row.entries[index][1])); }
