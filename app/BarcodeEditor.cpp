@@ -15,12 +15,14 @@
 #include "model/elements/TextBlocks.h"
 #include "platform/Platform.h"
 #include "rendering/Export.h"
+#include "rendering/TextLayout.h"
 
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QMimeData>
@@ -153,6 +155,12 @@ void BarcodeEditor::refresh()
         return;
     schedulePreview();
     setProblem(checkNeedsFixing(*m_model, m_factory));
+    const QString encoded = fixedMainText(*m_model, m_factory);
+    if (encoded != m_encodedText)
+    {
+        m_encodedText = encoded;
+        emit encodedTextChanged();
+    }
     try
     {
         const Rendering::BarcodeSizes sizes = Rendering::barcodeSizes(*m_model, m_factory);
@@ -283,16 +291,12 @@ QString BarcodeEditor::exportFileName(bool useDataForName) const
     const QString baseName = name();
     if (!m_model)
         return sanitizeFileName(baseName);
-    QString dataName = fixedMainText(*m_model, m_factory);
+    QString dataName = fixedDataName(*m_model, m_factory, baseName);
     if (dataName.isEmpty())
     {
-        dataName = DataRecord::toString(DataRecord::fromModel(*m_model), QStringLiteral("Untitled"));
-    }
-    else
-    {
-        const QString addon = fixedAddonText(*m_model, m_factory);
-        if (!addon.isEmpty())
-            dataName += QLatin1Char(';') + addon;
+        // A Wi-Fi network's stored text holds its password, so it never stands in for the name.
+        const DataRecord data = m_model->wifi() ? DataRecord() : DataRecord::fromModel(*m_model);
+        dataName = DataRecord::toString(data, QStringLiteral("Untitled"));
     }
     return sanitizeFileName(Batch::processExportName(useDataForName, dataName, baseName, m_model->save(), m_factory));
 }
@@ -422,6 +426,11 @@ QStringList BarcodeEditor::fonts()
 QStringList BarcodeEditor::fontStyles(QString family)
 {
     return QFontDatabase().styles(family);
+}
+
+QString BarcodeEditor::fontFamilyUsed(QString family)
+{
+    return QFontInfo(Rendering::makeFont(family.toStdString(), std::string(), 12.0, false)).family();
 }
 
 void BarcodeEditor::transaction(QString title, QJSValue func)

@@ -29,6 +29,7 @@ class BarcodeEditor : public QObject
     Q_PROPERTY(QSizeF barcodeSize READ barcodeSize NOTIFY previewChanged)
     Q_PROPERTY(QStringList fonts READ fonts CONSTANT)
     Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+    Q_PROPERTY(QString encodedText READ encodedText NOTIFY encodedTextChanged)
     Q_PROPERTY(Model::Main* model READ model CONSTANT)
 
 public:
@@ -82,6 +83,9 @@ public:
     /// Installed font families and the families the barcode uses, sorted, computed once.
     QStringList fonts();
     bool locked() const { return m_locked; }
+    /// The data text as the symbol encodes it (for a Wi-Fi, payment or contact card QR Code the text built from its
+    /// fields); "" before load() and for a symbology without text. Follows every change.
+    QString encodedText() const { return m_encodedText; }
     Model::Main* model() const { return m_model.get(); }
 
 signals:
@@ -90,6 +94,7 @@ signals:
     void modified();
     void previewChanged();
     void lockedChanged();
+    void encodedTextChanged();
     /// A short notice for the banner area; relayed to the controller's showBanner.
     void bannerRequested(QString message);
 
@@ -117,6 +122,9 @@ public:
     Q_INVOKABLE BatchProcessor* makeBatchProcessor();
     /// The styles of a font family.
     Q_INVOKABLE QStringList fontStyles(QString family);
+    /// The installed family that texts of `family` are drawn in: the family itself when installed, else the one the
+    /// font matching puts in its place.
+    Q_INVOKABLE QString fontFamilyUsed(QString family);
     /// The drag data: {"text/uri-list": "<file URL>\r\n"} of a file exported for dragging; empty on failure.
     Q_INVOKABLE QVariantMap createMimeData();
 
@@ -143,6 +151,7 @@ private:
     QSizeF m_previewSize{-1, -1};
     QSizeF m_barcodeSize{-1, -1};
     bool m_locked = false;
+    QString m_encodedText;
     QThreadPool m_renderPool;
     QStringList m_fonts;
 };

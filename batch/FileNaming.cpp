@@ -118,18 +118,14 @@ void makeFileNamesFromData(const std::shared_ptr<BatchSourceGrid>& grid, const Q
     for (int i = 0; i < count; ++i)
     {
         const DataRecord record = grid->record(i);
-        QString name = DataRecord::toString(record, QString());
         const std::shared_ptr<Model::Main> model = loadSavedBarcode(templateMap, factory);
+        // A Wi-Fi row's data may be its password: such a row is named after its network or the barcode.
+        QString name = model->wifi() ? barcodeName : DataRecord::toString(record, QString());
         if (appliesTo(*model, record))
         {
-            const QString mainText = fixedMainText(*model, factory);
-            if (!mainText.isEmpty())
-            {
-                name = mainText;
-                const QString addon = fixedAddonText(*model, factory);
-                if (!addon.isEmpty())
-                    name += QLatin1Char(';') + addon;
-            }
+            const QString dataName = fixedDataName(*model, factory, barcodeName);
+            if (!dataName.isEmpty())
+                name = dataName;
         }
         name = processExportName(true, parts.prefix + name, barcodeName, templateMap, factory);
         // Checked after cleaning, so that a name of blanks does not make a hidden ".ext" file.

@@ -9,6 +9,7 @@
 #include "model/SavedBarcode.h"
 #include "model/UndoMacro.h"
 #include "model/elements/GS1.h"
+#include "model/elements/WiFi.h"
 
 #include <QUndoStack>
 #include <spdlog/spdlog.h>
@@ -162,6 +163,26 @@ QString fixedAddonText(const Main& model, const GeneratorsFactoryPtr& factory)
         spdlog::error("Error getting fixed addon text from generator '{}': {}", model.symbology(), e.what());
         return QString();
     }
+}
+
+QString fixedDataName(const Main& model, const GeneratorsFactoryPtr& factory, const QString& ownName)
+{
+    // The network text holds the password (and phone cameras show the network's name anyway).
+    if (const auto* wifi = static_cast<const Elements::WiFi*>(model.wifi()))
+    {
+        return wifi->ssid().trimmed().isEmpty() ? ownName : wifi->ssid();
+    }
+    QString name = fixedMainText(model, factory);
+    if (name.isEmpty())
+    {
+        return name;
+    }
+    const QString addon = fixedAddonText(model, factory);
+    if (!addon.isEmpty())
+    {
+        name += QLatin1Char(';') + addon;
+    }
+    return name;
 }
 
 std::shared_ptr<Main> loadSavedBarcode(const QVariantMap& saved, const GeneratorsFactoryPtr& factory)

@@ -47,6 +47,11 @@ QString fixedMainText(const Model::Main& model, const GeneratorsFactoryPtr& fact
 /// failure (logged).
 QString fixedAddonText(const Model::Main& model, const GeneratorsFactoryPtr& factory);
 
+/// The data a file name made from the barcode starts from: the fixed main text, followed by ";" and the fixed add-on
+/// when there is one. A Wi-Fi network gives its name (SSID) instead, or `ownName` (the barcode's own name) when
+/// that is blank, so that its password never ends up in a file name. "" when the symbology prints no text.
+QString fixedDataName(const Model::Main& model, const GeneratorsFactoryPtr& factory, const QString& ownName);
+
 /// A new model from a saved barcode map: its symbology's elements and defaults, then the saved values, with a clean
 /// undo stack. Throws Exception "Unable to read symbology from the saved barcode" when "symbology" is empty and
 /// "Unable to initialize barcode '<id>': <reason>" when the model cannot be initialised.

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QQmlEngine>
+#include <algorithm>
 #include <spdlog/spdlog.h>
 #include <vector>
 
@@ -157,7 +158,16 @@ int Ui::showPopupMenu(qreal x, qreal y, const QJSValue& items)
     if (menu.isEmpty())
         return -1;
 
-    const QAction* chosen = menu.exec(QPoint(qRound(x), qRound(y)));
+    QPoint at(qRound(x), qRound(y));
+    if (const QWidget* parent = menu.parentWidget())
+    {
+        // Opened from a control near the window's right edge (the panels sit there), the menu ends at that edge.
+        const QRect window = parent->window()->geometry();
+        const int width = menu.sizeHint().width();
+        if (at.x() + width > window.x() + window.width() && width <= window.width())
+            at.setX(std::max(window.x(), window.x() + window.width() - width));
+    }
+    const QAction* chosen = menu.exec(at);
     if (!chosen)
         return -1;
     const int index = chosen->data().toInt();

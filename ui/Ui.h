@@ -32,7 +32,8 @@ public:
     /// Shows a menu at the global position (x, y) in device-independent pixels. `items` is an array; each entry is
     /// either {type: "separator"} or {name, shortcut (optional text shown at the right), enabled (optional, default
     /// true), action (a function called without arguments when the entry is chosen)}. Returns the index in `items`
-    /// of the chosen entry, or -1 when the menu was closed without a choice.
+    /// of the chosen entry, or -1 when the menu was closed without a choice. A menu that would reach past the right
+    /// edge of the program's window opens that much further left, so that it stays within the window.
     Q_INVOKABLE int showPopupMenu(qreal x, qreal y, const QJSValue& items);
 
     /// The path chosen to save a file, or "" on cancel. `path` is the suggested folder or file; `filters` is a list

@@ -6,6 +6,7 @@
 #include "common/Settings.h"
 #include "model/DataRecord.h"
 #include "model/SavedBarcode.h"
+#include "model/elements/WiFi.h"
 #include "rendering/Export.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -311,6 +312,66 @@ TEST_F(EditorFixture, DragDataIsAUriList)
     const QVariantMap mime = editor.createMimeData();
     EXPECT_EQ(mime, QVariantMap({{"text/uri-list", QUrl::fromLocalFile(file).toString() + "\r\n"}}));
     EXPECT_TRUE(contents(file).startsWith("%!PS-Adobe"));
+}
+
+TEST_F(EditorFixture, WiFiNamesHoldTheNetworkNotThePassword)
+{
+    struct Case
+    {
+        const char* name;
+        QString ssid;
+        QString expectedName;
+    };
+    // The password carries characters the network text escapes and file names replace, so that no cleaned form of
+    // it can slip through.
+    const QString password = QStringLiteral("p@ss;word:42");
+    const Case cases[] = {
+        {"the network's name", QStringLiteral("Cafe Guest"), QStringLiteral("Cafe Guest")},
+        {"no network name: the barcode's own name", QString(), QStringLiteral("Lobby")},
+        {"a blank network name: the barcode's own name", QStringLiteral("  "), QStringLiteral("Lobby")},
+    };
+    const QString desktop = QDir::toNativeSeparators(desktopPath());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BarcodeEditor& editor = open(writeBarcode("Lobby", "qr-wifi-code", QString()));
+        auto wifi = editor.model()->get_wifi();
+        ASSERT_NE(wifi, nullptr);
+        wifi->set_ssid(c.ssid);
+        wifi->set_password(password);
+        ASSERT_TRUE(editor.encodedText().contains(QStringLiteral("p@ss\\;word\\:42")));
+
+        EXPECT_EQ(editor.suggestedExportPath(), desktop + "/" + c.expectedName + ".eps");
+        editor.copyBarcode();
+        const QList<QUrl> copied = QGuiApplication::clipboard()->mimeData()->urls();
+        ASSERT_EQ(copied.size(), 1);
+        EXPECT_EQ(QFileInfo(copied.first().toLocalFile()).completeBaseName(), c.expectedName);
+        const QString dragged = QUrl(editor.createMimeData().value("text/uri-list").toString().trimmed()).toLocalFile();
+        EXPECT_EQ(QFileInfo(dragged).completeBaseName(), c.expectedName);
+        // With the barcode's own name asked for, nothing changes.
+        EXPECT_EQ(editor.exportFileName(false), "Lobby");
+        QFile::remove(copied.first().toLocalFile());
+        QFile::remove(dragged);
+    }
+}
+
+TEST_F(EditorFixture, EncodedTextFollowsTheFields)
+{
+    BarcodeEditor& editor = open(writeBarcode("Network", "qr-wifi-code", QString()));
+    // The generator's sample network, as the Wi-Fi text form writes it.
+    EXPECT_EQ(editor.encodedText(), "WIFI:S:Network Name;T:WPA;P:guestnet;H:false;;");
+    QSignalSpy changes(&editor, &BarcodeEditor::encodedTextChanged);
+    editor.model()->get_wifi()->set_ssid(QStringLiteral("Home"));
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(editor.encodedText(), "WIFI:S:Home;T:WPA;P:guestnet;H:false;;");
+    editor.model()->undo()->undo();
+    EXPECT_EQ(editor.encodedText(), "WIFI:S:Network Name;T:WPA;P:guestnet;H:false;;");
+    // A change elsewhere leaves the text, and says nothing.
+    editor.model()->set_scale(2.0);
+    EXPECT_EQ(changes.size(), 2);
+
+    BarcodeEditor& ean = open(writeBarcode("Ean", "ean-13", EAN_DATA));
+    EXPECT_EQ(ean.encodedText(), EAN_PRINTED);
 }
 
 TEST_F(EditorFixture, PrintingWithoutPrintersSaysSo)

@@ -3,6 +3,9 @@
 
 #include "batch/ExportNameScript.h"
 #include "common/Exception.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
+#include "model/elements/WiFi.h"
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -165,6 +168,23 @@ TEST(FileNaming, Data)
         makeFileNamesFromData(grid, c.pattern, templateOf(c.symbology), "Label", batchFactory(), false);
         EXPECT_EQ(fileNames(*grid), c.expected);
     }
+}
+
+TEST(FileNaming, WiFiDataNamesHoldTheNetworkNotThePassword)
+{
+    // A Wi-Fi template whose network and password come from the row.
+    const auto model = loadSavedBarcode(templateOf("qr-wifi-code"), batchFactory());
+    model->get_wifi()->set_ssid(QStringLiteral("{ssid}"), true);
+    model->get_wifi()->set_password(QStringLiteral("{password}"), true);
+    const GridRows rows = table({{"ssid", "password", "data"},
+                                 {"Cafe Guest", "p@ss;word", "p@ss;word"},
+                                 {"", "hunter22", "hunter22"},
+                                 {"Cafe Guest", "other", "other"}});
+    auto grid = std::make_shared<BatchSourceGrid>();
+    grid->initFromRows(rows, true);
+    makeFileNamesFromData(grid, "/out/wifi-.png", model->save(), "Lobby", batchFactory(), false);
+    // The network's name, the barcode's own name without one; the same network twice keeps one name.
+    EXPECT_EQ(fileNames(*grid), (QStringList{"wifi-Cafe Guest.png", "wifi-Lobby.png", "wifi-Cafe Guest.png"}));
 }
 
 TEST(FileNaming, LongNamesFitTheFileSystem)

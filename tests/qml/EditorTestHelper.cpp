@@ -49,12 +49,14 @@ QStringList EditorTestHelper::symbologies() const
     return ids;
 }
 
-QObject* EditorTestHelper::makeEditor(const QString& symbology)
+QObject* EditorTestHelper::makeEditor(const QString& symbology, bool locked)
 {
     Model::Main model(symbology);
     initFromGenerator(model, factory());
     const QString path = m_folder.filePath(QStringLiteral("barcode-%1.json").arg(++m_made));
     writeFile(path, mapToJson(model.save()));
+    if (locked)
+        setFileLocked(path, true);
     auto* editor = new BarcodeEditor(factory(), nullptr, path);
     editor->setParent(this);
     editor->load();

@@ -25,8 +25,9 @@ public:
     /// Every generator id, in the factory's display order.
     QStringList symbologies() const;
 
-    /// A loaded BarcodeEditor over a new barcode file of the symbology, with its generator's defaults.
-    Q_INVOKABLE QObject* makeEditor(const QString& symbology);
+    /// A loaded BarcodeEditor over a new barcode file of the symbology, with its generator's defaults; the file is
+    /// locked first when `locked` is set.
+    Q_INVOKABLE QObject* makeEditor(const QString& symbology, bool locked = false);
     /// The number of commands on the undo stack of a Model::Main.
     Q_INVOKABLE int undoCount(QObject* model) const;
     /// The saved map of a Model::Main, as written to its file.

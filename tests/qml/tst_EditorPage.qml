@@ -36,11 +36,11 @@ Item {
 
         property Item page: null
 
-        function makePage(symbology) {
+        function makePage(symbology, locked) {
             const component = Qt.createComponent("qrc:/qml/Editor/Editor.qml");
             verify(component.status === Component.Ready, component.errorString());
-            page = component.createObject(root, { "editor": EditorTest.makeEditor(symbology), "width": root.width,
-                                                  "height": root.height });
+            page = component.createObject(root, { "editor": EditorTest.makeEditor(symbology, locked === true),
+                                                  "width": root.width, "height": root.height });
             verify(page !== null);
             tryVerify(function () { return page.editor.previewSize.width > 0; });
             return page;
@@ -151,6 +151,53 @@ Item {
             tryCompare(preview, "opacity", 1);
             verify(preview.width <= page.width);
             verify(preview.width > 0);
+        }
+
+        // Where an item lies on the page: {top, bottom, width}.
+        function extent(item) {
+            const top = item.mapToItem(page, 0, 0).y;
+            return { "top": top, "bottom": top + item.height, "width": item.width };
+        }
+
+        function test_fittedPreviewFollowsAGrowingSymbol() {
+            makePage("code-128");
+            const preview = findChild(page, "preview");
+            const view = findChild(page, "view");
+            tryCompare(preview, "opacity", 1);
+            verify(preview.width <= view.width);
+            const fittedZoom = page.zoom;
+
+            // Four times the data makes a symbol more than twice as long: the fitted preview is fitted again.
+            page.model.mainText.text = page.model.mainText.text.repeat(4);
+            tryVerify(function () { return page.zoom < fittedZoom / 1.5 && preview.width <= view.width; }, 5000,
+                      "preview " + preview.width + " in a view of " + view.width);
+            tryVerify(function () { return preview.width > view.width * 0.5; });
+            // Whole and in the middle of the view.
+            tryVerify(function () {
+                const left = preview.mapToItem(view, 0, 0).x;
+                return left >= 0 && left + preview.width <= view.width
+                        && Math.abs(left - (view.width - left - preview.width)) <= 2;
+            });
+
+            // A zoom chosen by hand stays.
+            page.zoom100();
+            const before = page.editor.previewSize.width;
+            page.model.mainText.text = page.model.mainText.text + "MORE";
+            tryVerify(function () { return page.editor.previewSize.width > before; });
+            wait(0);
+            compare(page.zoom, 1);
+        }
+
+        function test_lockedNoticeLeavesTheFittedPreviewFree() {
+            makePage("qr-code", true);
+            verify(page.editor.locked);
+            const notice = findChild(page, "lockedNotice");
+            const preview = findChild(page, "preview");
+            verify(notice.visible);
+            tryCompare(preview, "opacity", 1);
+            page.zoomToFit();
+            verify(extent(preview).top >= extent(notice).bottom,
+                   "preview top " + extent(preview).top + ", notice bottom " + extent(notice).bottom);
         }
 
         function test_panelsSwitch() {

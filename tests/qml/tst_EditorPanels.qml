@@ -386,6 +386,58 @@ Item {
             panel.destroy();
         }
 
+        function test_multilineDataOfFieldTemplates_data() {
+            // The encoded texts as each template's generator writes them from its fields.
+            return [
+                { "tag": "wi-fi", "symbology": "qr-wifi-code", "element": "wifi", "property": "ssid",
+                  "value": "Zyx Home", "encoded": "WIFI:S:Zyx Home;" },
+                { "tag": "payment", "symbology": "qr-epc-code", "element": "epc", "property": "receiver",
+                  "value": "Jane Zyx", "encoded": "\nJane Zyx\n" },
+                { "tag": "contact card", "symbology": "qr-vcard-code", "element": "vcard", "property": "lastName",
+                  "value": "Zyx", "encoded": "N:Zyx;" }
+            ];
+        }
+
+        // The row shows what the symbol encodes, follows every change of the fields and takes no typing.
+        function test_multilineDataOfFieldTemplates(data) {
+            const editor = EditorTest.makeEditor(data.symbology);
+            const model = editor.model;
+            const panel = makePanel("PanelData.qml", editor);
+            const area = findChild(row(panel, "multilineData"), "multilineText");
+            verify(area !== null);
+            verify(area.readOnly);
+            compare(area.text, editor.encodedText);
+
+            model[data.element][data.property] = data.value;
+            verify(area.text.indexOf(data.encoded) >= 0, area.text);
+            compare(area.text, editor.encodedText);
+            model.undo.undo();
+            verify(area.text.indexOf(data.encoded) < 0, area.text);
+
+            const steps = EditorTest.undoCount(model);
+            const stored = model.mainTextMultiline.text;
+            const shown = area.text;
+            typeText(area, "XYZ");
+            compare(area.text, shown);
+            compare(model.mainTextMultiline.text, stored);
+            compare(EditorTest.undoCount(model), steps);
+            panel.destroy();
+        }
+
+        function test_multilineDataOfPlainCodesIsEditable() {
+            const editor = EditorTest.makeEditor("qr-code");
+            const model = editor.model;
+            const panel = makePanel("PanelData.qml", editor);
+            const area = findChild(row(panel, "multilineData"), "multilineText");
+            verify(!area.readOnly);
+            const start = model.mainTextMultiline.text;
+            area.cursorPosition = area.length;
+            typeText(area, "XYZ");
+            compare(model.mainTextMultiline.text, start + "XYZ");
+            compare(editor.encodedText, start + "XYZ");
+            panel.destroy();
+        }
+
         function test_qrOptions() {
             const editor = EditorTest.makeEditor("qr-code");
             const qr = editor.model.qr;
@@ -521,6 +573,12 @@ Item {
             tryCompare(panel.list, "currentIndex", 0);
             tryVerify(function () { return panel.textField.textArea.activeFocus; });
             compare(panel.textField.textArea.selectedText, "Sample text");
+            // The new text's family need not be installed: the box shows the family the text is drawn in.
+            const fontCombo = findChild(row(panel, "font"), "fontFamily").combo;
+            const used = editor.fontFamilyUsed(panel.current.fontFamily);
+            verify(used !== "");
+            verify(editor.fonts.indexOf(used) >= 0, used);
+            compare(fontCombo.currentText, used);
             verify(!row(panel, "noTexts").visible);
             verify(row(panel, "variables").enabled);
             compare(EditorTest.undoCount(model), 1);
@@ -590,6 +648,29 @@ Item {
             list.forceActiveFocus();
             keyClick(Qt.Key_Delete);
             compare(list.count, rows);
+            panel.destroy();
+        }
+
+        function test_gs1ErrorShowsOnce() {
+            const editor = EditorTest.makeEditor("gs1-128");
+            const model = editor.model;
+            const panel = makePanel("PanelData.qml", editor);
+            const gs1 = row(panel, "gs1");
+            gs1.list.currentIndex = 0;
+            // GS1 check digit (mod 10) of 9889876543210 is 6: a 7 is wrong.
+            gs1.current.data = "98898765432107";
+            verify(model.needsFixing);
+            const status = row(gs1, "gs1Status");
+            tryVerify(function () { return status.visible; });
+            compare(status.text, "Error: " + gs1.current.status);
+            compare(model.problem, gs1.current.status);
+            verify(!row(gs1, "problem").visible);
+            verify(row(gs1, "fixErrors").enabled);
+
+            // Without a current row the problem is told by the fix row.
+            gs1.list.currentIndex = -1;
+            verify(!status.visible);
+            verify(row(gs1, "problem").visible);
             panel.destroy();
         }
 

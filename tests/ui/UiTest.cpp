@@ -5,6 +5,7 @@
 #include "ui/UiTypes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -205,6 +206,41 @@ TEST_F(UiTest, PopupMenuCallsTheChosenItemsAction)
         EXPECT_EQ(texts, QStringList({"First\tCtrl+1", "-", "Second", "Off"}));
         EXPECT_EQ(position, QPoint(40, 30));
         EXPECT_EQ(log(), c.expectedLog);
+    }
+}
+
+TEST_F(UiTest, PopupMenuStaysWithinTheWindow)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 300, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Case
+    {
+        const char* name;
+        QPoint at;
+        bool endsAtTheRightEdge;
+    };
+    const Case cases[] = {
+        {"room enough: where asked", {150, 150}, false},
+        {"near the right edge: it ends at the edge", {390, 150}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QRect shown;
+        ModalCloser closer(ModalCloser::Kind::Popup, [&](QWidget* widget) {
+            shown = widget->geometry();
+            QTest::keyClick(widget, Qt::Key_Escape);
+        });
+        EXPECT_EQ(call("popup", c.at.x(), c.at.y()).toInt(), -1);
+        ASSERT_TRUE(closer.acted());
+        EXPECT_EQ(shown.y(), c.at.y());
+        if (c.endsAtTheRightEdge)
+            EXPECT_EQ(shown.x() + shown.width(), 400);
+        else
+            EXPECT_EQ(shown.x(), c.at.x());
     }
 }
 

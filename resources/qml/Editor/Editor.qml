@@ -20,12 +20,17 @@ FocusScope {
     property real unit_scale: 1.0
     property int unit_precision: 2
     property int currentTab: 0
+    // The zoom is the fitted one: no zoom by hand since the last fit. Such a preview is fitted again when it grows
+    // past the view.
+    property bool fitted: false
     property bool saveFailed: false
     readonly property var panels: [dataPanel, appearancePanel, textsPanel, marksPanel]
     // Screen pixels per millimetre; the preview is shown at its true size at zoom 1.
     readonly property real pixelsPerMm: Screen.pixelDensity > 0 ? Screen.pixelDensity : 96 / 25.4
     readonly property size previewMm: editor && editor.previewSize.width > 0 ? editor.previewSize : Qt.size(0, 0)
     readonly property size barcodeMm: editor && editor.barcodeSize.width > 0 ? editor.barcodeSize : Qt.size(0, 0)
+    // Room kept free at the top and bottom of a fitted preview, so that the locked notice covers none of it.
+    readonly property real noticeRoom: lockedNotice.visible ? lockedNotice.y + lockedNotice.height + 6 : 0
 
     function unitName() {
         return unit_name;
@@ -124,23 +129,40 @@ FocusScope {
     }
 
     function zoomIn() {
+        fitted = false;
         zoom = Math.min(20, zoom * 1.25);
     }
 
     function zoomOut() {
+        fitted = false;
         zoom = Math.max(0.1, zoom * 0.75);
     }
 
     function zoom100() {
+        fitted = false;
         zoom = 1.0;
     }
 
     function zoomToFit() {
         const w = previewMm.width * pixelsPerMm;
         const h = previewMm.height * pixelsPerMm;
-        if (w <= 0 || h <= 0 || view.width <= 0 || view.height <= 0)
+        const fitHeight = view.height - 2 * noticeRoom;
+        if (w <= 0 || h <= 0 || view.width <= 0 || fitHeight <= 0)
             return;
-        zoom = clampZoom(Math.min(view.width / w, view.height / h) * 0.9);
+        zoom = clampZoom(Math.min(view.width / w, fitHeight / h) * 0.9);
+        fitted = true;
+    }
+
+    // A fitted preview stays whole and in the middle when its size changes: one that no longer fits (the symbol
+    // grew) is fitted again.
+    function refitWhenCut() {
+        if (!fitted)
+            return;
+        const w = previewMm.width * pixelsPerMm * zoom;
+        const h = previewMm.height * pixelsPerMm * zoom;
+        if (w > view.width || h > view.height - 2 * noticeRoom)
+            zoomToFit();
+        centerView();
     }
 
     function round(num, precision) {
@@ -155,6 +177,7 @@ FocusScope {
         let factor = Math.pow(1.07, Math.abs(delta) / 120);
         if (delta < 0)
             factor = 1 / factor;
+        fitted = false;
         zoom = clampZoom(zoom * factor);
     }
 
@@ -166,6 +189,7 @@ FocusScope {
 
     focus: true
     onZoomChanged: Qt.callLater(centerView)
+    onPreviewMmChanged: Qt.callLater(refitWhenCut)
     Component.onCompleted: {
         panel(0);
         updateUnits();
@@ -306,6 +330,7 @@ FocusScope {
                 Flickable {
                     id: view
 
+                    objectName: "view"
                     anchors.fill: parent
                     contentWidth: area.width
                     contentHeight: area.height
@@ -369,6 +394,9 @@ FocusScope {
                 }
 
                 Rectangle {
+                    id: lockedNotice
+
+                    objectName: "lockedNotice"
                     anchors.top: parent.top
                     anchors.topMargin: 10
                     anchors.horizontalCenter: parent.horizontalCenter

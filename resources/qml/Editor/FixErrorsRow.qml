@@ -8,9 +8,12 @@ ColumnLayout {
 
     property QtObject editor: null
     property QtObject model: null
+    // A message already shown just above (the GS1 row's own error): the same text is not repeated here.
+    property string shownAbove: ""
+    readonly property bool showsProblem: model !== null && model.needsFixing && model.problem !== shownAbove
 
     spacing: 16
-    visible: model !== null && (model.supportsFixing || model.needsFixing)
+    visible: model !== null && (model.supportsFixing || showsProblem)
 
     Button {
         id: fixButton
@@ -33,7 +36,7 @@ ColumnLayout {
 
         objectName: "problem"
         Layout.fillWidth: true
-        visible: fixRow.model !== null && fixRow.model.needsFixing
+        visible: fixRow.showsProblem
         text: "Error: %1".arg(fixRow.model ? fixRow.model.problem : "")
         color: "#FF0000"
         wrapMode: Text.Wrap

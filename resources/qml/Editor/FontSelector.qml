@@ -20,12 +20,16 @@ ColumnLayout {
     function fromTarget() {
         if (!target)
             return;
-        const familyIndex = fonts.indexOf(targetFamily);
+        // A family that is not installed is drawn in the one the font matching puts in its place: that one shows.
+        let family = targetFamily;
+        if (fonts.indexOf(family) < 0 && editor)
+            family = editor.fontFamilyUsed(family);
+        const familyIndex = fonts.indexOf(family);
         if (familyIndex < 0)
             return;
         guard = true;
         shown.familyIndex = familyIndex;
-        styles = editor.fontStyles(targetFamily);
+        styles = editor.fontStyles(family);
         shown.styleIndex = styles.indexOf(targetStyle);
         guard = false;
     }
@@ -78,6 +82,7 @@ ColumnLayout {
     ComboBoxRow {
         id: fontRow
 
+        objectName: "fontFamily"
         Layout.fillWidth: true
         title: "Font"
         leftWidth: 50

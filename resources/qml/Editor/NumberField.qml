@@ -1,8 +1,8 @@
 import QtQuick 2.15
 import LumentaUI 2.0
 
-// A labelled number of a panel: a title too long for the narrow panel wraps onto a second line instead of being
-// cut off.
+// A labelled number of a panel: a title too long for the narrow panel wraps onto further lines instead of being
+// cut off (a wide unit such as "inches" leaves the title little room).
 LabelNumericField {
     id: numberRow
 
@@ -14,7 +14,6 @@ LabelNumericField {
         if (label && label.wrapMode !== undefined) {
             label.elide = Text.ElideNone;
             label.wrapMode = Text.Wrap;
-            label.maximumLineCount = 2;
         }
     }
 }

@@ -224,6 +224,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 200
                 radius: 4
+                color: multiline.readOnly ? "#F8F8F8" : "white"
                 border.width: multiline.activeFocus ? 2 : 1
                 border.color: multiline.activeFocus ? Theme.gSelectionBackgroundColor : "#ECEEF2"
 
@@ -237,16 +238,24 @@ Item {
                         id: multiline
 
                         readonly property QtObject element: panel.model ? panel.model.mainTextMultiline : null
+                        // A Wi-Fi, payment or contact card code encodes the text built from the fields above: the
+                        // row shows that text and takes no typing, which the symbol would ignore.
+                        readonly property bool builtFromFields: panel.has("wifi") || panel.has("epc")
+                                                                || panel.has("vcard")
 
+                        objectName: "multilineText"
                         wrapMode: TextEdit.Wrap
                         font.family: "Arial"
                         placeholderText: "Main text"
                         selectByMouse: true
+                        readOnly: builtFromFields
                         background: null
-                        text: element ? element.text : ""
+                        text: builtFromFields ? (panel.editor ? panel.editor.encodedText : "")
+                                              : (element ? element.text : "")
                         Accessible.name: "Data"
+                        Accessible.readOnly: readOnly
                         onTextChanged: {
-                            if (element && element.text !== text)
+                            if (!builtFromFields && element && element.text !== text)
                                 element.text = text;
                         }
                         // Tab moves on, so that the panel stays reachable from the keyboard.

@@ -157,6 +157,7 @@ Item {
             }
 
             Label {
+                objectName: "gs1Status"
                 Layout.fillWidth: true
                 visible: gs1Panel.current !== null && gs1Panel.current.status !== ""
                 text: "Error: %1".arg(gs1Panel.current ? gs1Panel.current.status : "")
@@ -168,6 +169,7 @@ Item {
                 Layout.fillWidth: true
                 editor: gs1Panel.editor
                 model: gs1Panel.model
+                shownAbove: gs1Panel.current ? gs1Panel.current.status : ""
             }
         }
     }

@@ -78,10 +78,12 @@ QQC2.CheckBox {
         }
     }
 
+    // A text longer than the room it is given takes further lines rather than being cut off.
     contentItem: Text {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
         font: control.font
+        wrapMode: Text.Wrap
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         color: control.enabled ? Theme.gLabelColor : Theme.gDisabledTextColor

@@ -26,6 +26,14 @@ RowLayout {
         return 0;
     }
 
+    // The widest entry; a tenth more leaves room for the demi-bold that the list shows the current entry in.
+    function widestEntry() {
+        var widest = 0;
+        for (var i = 0; i < entries.length; ++i)
+            widest = Math.max(widest, metrics.advanceWidth(String(entries[i][0])));
+        return Math.ceil(widest * 1.1);
+    }
+
     spacing: Theme.gSpacingLarge
 
     Component.onCompleted: combo.currentIndex = indexOfValue(settings.get(key, defaultValue))
@@ -39,9 +47,16 @@ RowLayout {
     ComboBox {
         id: combo
 
-        Layout.preferredWidth: 160
+        // 160 px, or wider when an entry would be cut off (in the box or in its list).
+        Layout.preferredWidth: Math.max(160, row.widestEntry() + leftPadding + rightPadding + Theme.gSpacingLarge)
         Accessible.name: row.title
         model: row.entries.map(function (entry) { return entry[0]; })
         onActivated: function (index) { row.settings.set(row.key, String(row.entries[index][1])); }
+    }
+
+    FontMetrics {
+        id: metrics
+
+        font: combo.font
     }
 }
