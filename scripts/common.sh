@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by scripts/run and scripts/test: install what is missing, then configure and build into build/.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TESSARA_BUILD_DIR:-$ROOT/build}"
@@ -59,7 +60,6 @@ build_project() {
     if ! is_configured "${options[@]}"; then
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${options[@]}" >/dev/null
     fi
-    local build=(cmake --build "$BUILD_DIR")
-    [ "${#targets[@]}" -eq 0 ] || build+=(--target "${targets[@]}")
-    "${build[@]}" -- -j"$(nproc)"
+    # Ninja itself rather than "cmake --build": one program less to start on every call.
+    ninja -C "$BUILD_DIR" -j"$(nproc)" "${targets[@]}"
 }
