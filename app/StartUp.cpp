@@ -112,9 +112,7 @@ bool hasDisplay()
 
 bool useOffscreenPlatformIfHeadless(RunMode mode, const QStringList& arguments)
 {
-    // The crash report that cannot reach its display reports through standard error, as without one.
-    if (!isHeadlessMode(mode) && hasDisplay() &&
-        !(mode == RunMode::CrashReport && !isPlatformChosen(arguments) && isX11DisplayUnreachable(arguments)))
+    if (!isHeadlessMode(mode) && hasDisplay())
         return false;
     if (isPlatformChosen(arguments))
         return false;
@@ -138,4 +136,12 @@ QString unreachableDisplayMessage(RunMode mode, const QStringList& arguments)
                           "there, or it refuses the connection). Start it in a desktop session, or use the "
                           "command-line options (--symbology, --output, --parse).")
         .arg(QString::fromLocal8Bit(x11Display(arguments)));
+}
+
+bool useOffscreenPlatformIfDisplayUnreachable(RunMode mode, const QStringList& arguments)
+{
+    if (mode != RunMode::CrashReport || isPlatformChosen(arguments) || !isX11DisplayUnreachable(arguments))
+        return false;
+    qputenv(PLATFORM_VARIABLE.constData(), QByteArrayLiteral("offscreen"));
+    return true;
 }

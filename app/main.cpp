@@ -62,7 +62,8 @@ int main(int argc, char* argv[])
     }
     // The command-line and parse modes need no display, and a run without one reports through standard error: the
     // platform is chosen before the application exists.
-    useOffscreenPlatformIfHeadless(mode, arguments);
+    if (!useOffscreenPlatformIfHeadless(mode, arguments))
+        useOffscreenPlatformIfDisplayUnreachable(mode, arguments);
 
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
