@@ -12,6 +12,9 @@
 #include "common/Settings.h"
 #include "platform/Platform.h"
 
+#include <QOpenGLContext>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
 
@@ -21,6 +24,20 @@ namespace
 constexpr int VERSION_MAJOR = 2;
 constexpr int VERSION_MINOR = 6;
 constexpr int VERSION_PATCH = 4;
+
+// Qt Quick draws with OpenGL unless told otherwise; where no OpenGL context can be made (a platform without OpenGL,
+// such as offscreen, or a display without a driver for it) it would end the process when the window first draws.
+// There the scene is drawn by Qt Quick's software renderer instead. A renderer the user chose is kept.
+void useSoftwareRendererWithoutOpenGl()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+        return;
+    QOpenGLContext context;
+    if (context.create())
+        return;
+    spdlog::info("No OpenGL context can be made here: the window is drawn by the software renderer");
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+}
 
 } // namespace
 
@@ -96,14 +113,23 @@ int Application::dispatch()
     throw std::runtime_error("Unsupported application mode");
 }
 
-int Application::runGui()
+void Application::handleStopSignals()
 {
-    UiController::registerTypes();
-    MainWindow window(this);
-    window.show();
     // A stop request from the session or the terminal closes the program as its Quit command does: the open editor
     // saves, the geometry is stored and the exit code is the event loop's.
     if (!quitEventLoopOnStopSignals())
         spdlog::warn("Stop signals will end the program without closing its window first");
+}
+
+int Application::runGui()
+{
+    useSoftwareRendererWithoutOpenGl();
+    UiController::registerTypes();
+    MainWindow window(this);
+    window.show();
+    // A stop request during the start (handled since handleStopSignals) may have found no event loop to end: the loop
+    // then ends as soon as it runs, and the window closes as after Quit.
+    if (stopSignalReceived())
+        QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection);
     return exec();
 }

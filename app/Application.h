@@ -56,6 +56,9 @@ public:
     void setupLogging();
     /// Logs "Tessara <version>, running on <system> <version text>".
     void logStartup();
+    /// The user interface's handling of SIGTERM and SIGINT, in place from the start of its run: a request ends the
+    /// program in order (exit code 0), also one that arrives before the window is built or its event loop runs.
+    void handleStopSignals();
     /// The encoder lock, the shared generator registry and the barcode library (filled on the first run).
     void createServices();
 

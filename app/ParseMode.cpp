@@ -3,8 +3,8 @@
 #include "app/ParametersParser.h"
 #include "common/QStringFormatter.h"
 #include "reading/Decoder.h"
+#include "reading/ImageLimit.h"
 
-#include <QImage>
 #include <cstdio>
 #include <spdlog/spdlog.h>
 
@@ -23,15 +23,20 @@ int Application::runParse()
     }
     try
     {
-        // The format comes from the file's content and its suffix.
-        QImage image;
-        if (!image.load(args.constFirst()))
+        // The format comes from the file's content and its suffix; a too large picture is refused from its header.
+        const BoundedImage read = loadBoundedImage(args.constFirst());
+        if (read.tooLarge)
+        {
+            spdlog::error("{}", imageTooLargeText(read.size));
+            return 1;
+        }
+        if (read.image.isNull())
         {
             spdlog::error("UNABLE TO LOAD IMAGE");
             return 1;
         }
         Decoder decoder(m_factory);
-        const QVector<Decoder::Result> results = decoder.decode(image);
+        const QVector<Decoder::Result> results = decoder.decode(read.image);
         if (results.isEmpty())
         {
             spdlog::info("BARCODE NOT FOUND");

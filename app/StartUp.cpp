@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include "platform/Platform.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -32,6 +34,50 @@ bool isPlatformChosen(const QStringList& arguments)
     if (!qEnvironmentVariableIsEmpty(PLATFORM_VARIABLE.constData()))
         return true;
     return arguments.contains(PLATFORM_ARGUMENT) || arguments.contains(QLatin1Char('-') + PLATFORM_ARGUMENT);
+}
+
+// Qt's own command-line option that names the X display, in place of DISPLAY.
+const QString DISPLAY_ARGUMENT = QStringLiteral("-display");
+const QString X11_PLATFORM = QStringLiteral("xcb");
+
+// The value after a Qt option given as "-name value" or "--name value"; null when the option is absent.
+QString qtOptionValue(const QStringList& arguments, const QString& name)
+{
+    for (int i = 1; i + 1 < arguments.size(); ++i)
+    {
+        if (arguments.at(i) == name || arguments.at(i) == QLatin1Char('-') + name)
+            return arguments.at(i + 1);
+    }
+    return QString();
+}
+
+// The platform plugin Qt will load first: the -platform argument, else QT_QPA_PLATFORM (the first of a list,
+// without its options); "" when neither names one.
+QString chosenPlatform(const QStringList& arguments)
+{
+    QString platform = qtOptionValue(arguments, PLATFORM_ARGUMENT);
+    if (platform.isNull())
+        platform = qEnvironmentVariable(PLATFORM_VARIABLE.constData());
+    return platform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
+}
+
+// The X display Qt's X11 platform will open: the -display argument, else DISPLAY. Null when the platform will not be
+// X11: another one is chosen, or none is and the session is a Wayland one or names no X display.
+QByteArray x11Display(const QStringList& arguments)
+{
+    const QString platform = chosenPlatform(arguments);
+    if (platform.isEmpty() ? qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                           : platform != X11_PLATFORM)
+        return QByteArray();
+    const QString argument = qtOptionValue(arguments, DISPLAY_ARGUMENT);
+    return argument.isNull() ? qgetenv("DISPLAY") : argument.toLocal8Bit();
+}
+
+// True when the X display Qt will open for a window cannot be opened.
+bool isX11DisplayUnreachable(const QStringList& arguments)
+{
+    const QByteArray display = x11Display(arguments);
+    return !display.isNull() && !canOpenX11Display(display);
 }
 
 } // namespace
@@ -80,4 +126,22 @@ QString noDisplayMessage(RunMode mode, const QStringList& arguments)
         return QString();
     return QStringLiteral("Tessara cannot open its window: no display is set (DISPLAY or WAYLAND_DISPLAY). Start it "
                           "in a desktop session, or use the command-line options (--symbology, --output, --parse).");
+}
+
+QString unreachableDisplayMessage(RunMode mode, const QStringList& arguments)
+{
+    if (mode != RunMode::Gui || !isX11DisplayUnreachable(arguments))
+        return QString();
+    return QStringLiteral("Tessara cannot open its window: the display \"%1\" cannot be opened (no X server answers "
+                          "there, or it refuses the connection). Start it in a desktop session, or use the "
+                          "command-line options (--symbology, --output, --parse).")
+        .arg(QString::fromLocal8Bit(x11Display(arguments)));
+}
+
+bool useOffscreenPlatformIfDisplayUnreachable(RunMode mode, const QStringList& arguments)
+{
+    if (mode != RunMode::CrashReport || isPlatformChosen(arguments) || !isX11DisplayUnreachable(arguments))
+        return false;
+    qputenv(PLATFORM_VARIABLE.constData(), QByteArrayLiteral("offscreen"));
+    return true;
 }

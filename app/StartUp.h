@@ -37,3 +37,13 @@ bool useOffscreenPlatformIfHeadless(RunMode mode, const QStringList& arguments);
 /// named (DISPLAY, WAYLAND_DISPLAY) and no platform is chosen (QT_QPA_PLATFORM or a -platform argument); "" for
 /// every other mode and whenever a window can be tried. Qt itself would abort in that case.
 QString noDisplayMessage(RunMode mode, const QStringList& arguments);
+
+/// The one-line message for a start of the user interface on an X display that cannot be opened (no server answers
+/// at the display that DISPLAY or a -display argument names, or it refuses the connection), when Qt's X11 platform is
+/// the one that will start; "" for every other mode and whenever the display answers. Qt itself would abort there.
+QString unreachableDisplayMessage(RunMode mode, const QStringList& arguments);
+
+/// Selects Qt's offscreen platform for the crash report when no platform is chosen and the X display named cannot be
+/// opened: the report then goes to standard error, as without a display. Must run before the application object is
+/// built. Returns true when it chose offscreen.
+bool useOffscreenPlatformIfDisplayUnreachable(RunMode mode, const QStringList& arguments);

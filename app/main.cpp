@@ -22,6 +22,8 @@ int runGuarded(Application& app)
     {
         setCrashDumpFolder(QLatin1String(APP_TEMP_FOLDER_NAME));
         app.setupLogging();
+        if (app.isGui())
+            app.handleStopSignals();
         app.logStartup();
         Rendering::registerEmbeddedFonts();
         app.createServices();
@@ -48,16 +50,20 @@ int main(int argc, char* argv[])
     // Copied before QApplication removes its own options (such as -platform) from argv.
     const QStringList arguments = argumentsFromArgv(argc, argv);
     const RunMode mode = detectRunMode(ParametersParser(arguments).optionNames());
-    // Without a display Qt would abort while building the application object: say why and stop.
-    const QString noDisplay = noDisplayMessage(mode, arguments);
-    if (!noDisplay.isEmpty())
+    // Without a display, or with one that cannot be opened, Qt would abort while building the application object:
+    // say why and stop.
+    QString refusal = noDisplayMessage(mode, arguments);
+    if (refusal.isEmpty())
+        refusal = unreachableDisplayMessage(mode, arguments);
+    if (!refusal.isEmpty())
     {
-        std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", refusal.toLocal8Bit().constData());
         return 1;
     }
     // The command-line and parse modes need no display, and a run without one reports through standard error: the
     // platform is chosen before the application exists.
-    useOffscreenPlatformIfHeadless(mode, arguments);
+    if (!useOffscreenPlatformIfHeadless(mode, arguments))
+        useOffscreenPlatformIfDisplayUnreachable(mode, arguments);
 
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);

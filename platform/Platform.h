@@ -1,6 +1,7 @@
 // The operating-system layer: the few services that differ between systems, as plain functions.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdio>
 
@@ -135,6 +136,14 @@ QString pendingCrashDumpPath();
 /// GUI thread after the application object exists; returns false, changing nothing, without an application object,
 /// when called before, or when the pipe cannot be made.
 bool quitEventLoopOnStopSignals();
+
+/// True once SIGTERM or SIGINT has arrived since quitEventLoopOnStopSignals installed its handler. A request that
+/// arrives before the event loop runs is seen here even when the notifier's quit found no loop to end. Any thread.
+bool stopSignalReceived();
+
+/// True when a connection to the X display of that name (as in DISPLAY, for example ":0"; empty: the DISPLAY
+/// variable) can be opened, the server's authorisation included. Opens the connection and closes it again.
+bool canOpenX11Display(const QByteArray& display);
 
 /// What the native OpenGL driver says of itself: the answers for GL_VERSION, GL_VENDOR and GL_RENDERER.
 struct GlInfo

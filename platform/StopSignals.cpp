@@ -51,6 +51,11 @@ bool makeStopPipe()
 
 } // namespace
 
+bool stopSignalReceived()
+{
+    return stopRequested.load();
+}
+
 bool quitEventLoopOnStopSignals()
 {
     QCoreApplication* application = QCoreApplication::instance();

@@ -7,11 +7,13 @@
 #include "model/SavedBarcode.h"
 #include "reading/Decoder.h"
 #include "reading/IBarcodeLibrary.h"
+#include "reading/ImageLimit.h"
 #include "rendering/Export.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
 
@@ -22,8 +24,8 @@ namespace
 constexpr double PREVIEW_DPI = 300.0;
 constexpr int PREVIEW_MAX_PIXELS = 1024;
 
-// Every barcode found, trying the image at its own size and then doubled while neither side passes the limit.
-// `image` ends as the last size tried.
+// Every barcode found, trying the image at its own size and then doubled while neither side passes the limit and
+// the doubled image stays within the pixel bound. `image` ends as the last size tried.
 QVector<Decoder::Result> search(const std::shared_ptr<BarcodesLib::GeneratorsFactory>& factory, QImage& image)
 {
     QVector<Decoder::Result> results;
@@ -36,9 +38,35 @@ QVector<Decoder::Result> search(const std::shared_ptr<BarcodesLib::GeneratorsFac
             break;
         if (image.width() > Importer::MAX_SEARCH_SIDE || image.height() > Importer::MAX_SEARCH_SIDE)
             break;
-        image = image.scaled(image.width() * 2, image.height() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QSize doubled = image.size() * 2;
+        if (isImageTooLarge(doubled))
+            break;
+        image = image.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return results;
+}
+
+// The clipboard's picture. Another program offers it as the bytes of an image file ("image/png" and the like), which
+// are read with the size bound; only a picture that is already decoded (put there by this program) is taken as it is.
+BoundedImage clipboardImage()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return BoundedImage();
+    bool offersFiles = false;
+    for (const QString& format : mime->formats())
+    {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        offersFiles = true;
+        BoundedImage read = loadBoundedImageData(mime->data(format));
+        if (read.tooLarge || !read.image.isNull())
+            return read;
+    }
+    BoundedImage result;
+    if (!offersFiles && mime->hasImage())
+        result.image = qvariant_cast<QImage>(mime->imageData());
+    return result;
 }
 
 } // namespace
@@ -55,19 +83,40 @@ void Importer::loadSourceImage(QUrl url)
     const QString path = url.toLocalFile();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    loadImage(QImage(path));
+    load(loadBoundedImage(path));
 }
 
 void Importer::loadSourceImageData(QByteArray data)
 {
-    QImage image;
-    image.loadFromData(data);
-    loadImage(image);
+    load(loadBoundedImageData(data));
 }
 
 void Importer::loadSourceImageFromClipboard()
 {
-    loadImage(QGuiApplication::clipboard()->image());
+    load(clipboardImage());
+}
+
+void Importer::load(const BoundedImage& read)
+{
+    if (read.tooLarge)
+        refuseImage(imageTooLargeText(read.size));
+    else
+        loadImage(read.image);
+}
+
+void Importer::refuseImage(const QString& reason)
+{
+    spdlog::warn("{}", reason);
+    m_sourceImage = QImage();
+    emit sourceImageChanged();
+    m_canImport = false;
+    m_rawData = reason;
+    m_name.clear();
+    m_barcode.clear();
+    m_renderedImage = QImage();
+    emit rawDataChanged();
+    emit canImportChanged();
+    emit renderedImageChanged();
 }
 
 void Importer::loadImage(const QImage& source)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class IBarcodeLibrary;
+struct BoundedImage;
 
 namespace BarcodesLib
 {
@@ -17,8 +18,10 @@ class GeneratorsFactory;
 }
 
 /// Searches an image for one barcode, enlarging a small image until a symbol is found or a side passes 1024 pixels,
-/// shows the decoded data and a preview, and writes the found barcode as a new library file. Each load replaces the
-/// whole state. GUI thread only; decoding and rendering run synchronously.
+/// shows the decoded data and a preview, and writes the found barcode as a new library file. A picture of more than
+/// MAX_IMAGE_PIXELS is refused from its header's size before it is decoded ("The image is too large: %1 x %2
+/// pixels" in place of the data). Each load replaces the whole state. GUI thread only; decoding and rendering run
+/// synchronously.
 class Importer : public QObject
 {
     Q_OBJECT
@@ -68,6 +71,9 @@ signals:
     void renderedImageChanged();
 
 private:
+    void load(const BoundedImage& read);
+    /// Ends a search without decoding: no source image, no barcode, and the reason in place of the data.
+    void refuseImage(const QString& reason);
     QString writeBarcode() const;
 
     std::shared_ptr<BarcodesLib::GeneratorsFactory> m_factory;

@@ -162,9 +162,14 @@ void NetworkRequest::handleReply(QNetworkReply* reply)
 {
     if (reply->error() != QNetworkReply::NoError)
     {
-        replyError(QStringLiteral("Error code: %1, error message: %2")
-                       .arg(static_cast<int>(reply->error()))
-                       .arg(reply->errorString()));
+        // Nothing here cancels a query: a cancelled transfer is one that the transfer time-out ended, which Qt
+        // reports only as "Operation canceled".
+        const QString message = reply->error() == QNetworkReply::OperationCanceledError
+                                    ? QStringLiteral("Timed out: no answer from the update service within %1 s")
+                                          .arg(m_transferTimeout / 1000.0)
+                                    : reply->errorString();
+        replyError(
+            QStringLiteral("Error code: %1, error message: %2").arg(static_cast<int>(reply->error())).arg(message));
         return;
     }
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();

@@ -97,7 +97,7 @@ void UpdateChecker::onUpdateReply(QVariantMap reply)
     const QString date = trimmedText(reply, "build-date");
     const QString url = trimmedText(reply, "url");
     const int beta = reply.value(QStringLiteral("beta")).toInt();
-    // The popup opens the offered page in the browser: only a web page of the update service may get there.
+    // The popup opens the offered page in the browser: only an https web page may get there.
     if (version.isEmpty() || date.isEmpty() || !isOfferedUrl(url))
     {
         replyFailed();
@@ -166,11 +166,11 @@ QDate UpdateChecker::today() const
 
 bool UpdateChecker::isOfferedUrl(const QString& url) const
 {
+    // Any web site may present the release (the maker's main site often does); what reaches the browser must be an
+    // absolute https address with a host and without a user name or password, never a local file or a script.
     const QUrl offered(url, QUrl::StrictMode);
-    const QUrl service = NetworkRequest::serviceUrl();
-    return offered.isValid() && service.isValid() && offered.scheme() == QLatin1String("https") &&
-           offered.userInfo().isEmpty() && !offered.host().isEmpty() &&
-           offered.host().compare(service.host(), Qt::CaseInsensitive) == 0;
+    return offered.isValid() && offered.scheme() == QLatin1String("https") && offered.userInfo().isEmpty() &&
+           !offered.host().isEmpty();
 }
 
 void UpdateChecker::replyFailed()

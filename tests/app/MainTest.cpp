@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -136,7 +137,7 @@ TEST(Main, TheUserInterfaceEndsInOrderOnAStopSignalAndKeepsAFreshLogFileEachRun)
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(programPath(), QStringList());
         ASSERT_TRUE(process.waitForStarted());
-        // The window is up once the program catches the signal (before, the signal would simply end it).
+        // From the moment the program catches the signal, a stop request closes it in order, the window built or not.
         ASSERT_TRUE(waitFor([&] { return catchesSignal(process.processId(), c.signal); }));
         ::kill(static_cast<pid_t>(process.processId()), c.signal);
         ASSERT_TRUE(process.waitForFinished(60000));
@@ -153,6 +154,88 @@ TEST(Main, TheUserInterfaceEndsInOrderOnAStopSignalAndKeepsAFreshLogFileEachRun)
     QFile::remove(log);
     scratch.run({"--symbology=qr-code", "--data=x", "--output=" + scratch.path("x.png")});
     EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST(Main, WithoutOpenGlTheWindowIsDrawnInSoftware)
+{
+    // The offscreen platform makes no OpenGL context, and no scene graph renderer is chosen.
+    ProgramScratch scratch;
+    QProcessEnvironment environment = scratch.environment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("QT_QUICK_BACKEND");
+    environment.remove("QMLSCENE_DEVICE");
+    // The automatic update check, a second after the window is built, fails at once on a closed port: its log line
+    // shows that the window's event loop has been running for that second.
+    const QString settings = scratch.path("config/Veltrane/Tessara.conf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[UpdateChecker]\nHost=127.0.0.1:1\n");
+    file.close();
+    const QString log = QDir(scratch.appTemp()).filePath("tessara_log.txt");
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(programPath(), QStringList());
+    ASSERT_TRUE(process.waitForStarted());
+    const bool running = waitFor([&] {
+        return readText(log).contains("Error checking for updates") || process.state() == QProcess::NotRunning;
+    });
+    ASSERT_TRUE(running);
+    ASSERT_EQ(process.state(), QProcess::Running) << readText(log).toStdString();
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    EXPECT_TRUE(readText(log).contains("[info] App is closing")) << readText(log).toStdString();
+    EXPECT_TRUE(QDir(scratch.appTemp()).entryList({"*.dmp"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(readText(settings).contains("WindowFrame=@ByteArray(")) << readText(settings).toStdString();
+}
+
+TEST(Main, ADisplayThatCannotBeOpenedStopsTheUserInterfaceWithOneLine)
+{
+    // A display number no X server of this machine uses: neither its socket nor its lock file exists.
+    int number = 77;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+           QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+        ++number;
+    const QString display = QStringLiteral(":%1").arg(number);
+    ProgramScratch scratch;
+    struct Case
+    {
+        const char* name;
+        QString platform; // QT_QPA_PLATFORM; empty: unset
+        QStringList arguments;
+        QString expected; // standard error
+        int exitCode;
+    };
+    const QString refusal =
+        QStringLiteral("Tessara cannot open its window: the display \"%1\" cannot be opened").arg(display);
+    const Case cases[] = {
+        {"DISPLAY alone", {}, {}, refusal, 1},
+        {"the X11 platform chosen", "xcb", {}, refusal, 1},
+        {"the crash report writes to standard error instead",
+         {},
+         {"--crashdump=" + scratch.path("tmp/abc.dmp")},
+         "Something went wrong and Tessara has crashed.",
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = scratch.environment();
+        environment.insert("DISPLAY", display);
+        if (!c.platform.isEmpty())
+            environment.insert("QT_QPA_PLATFORM", c.platform);
+        const ProgramResult result = scratch.run(c.arguments, environment);
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.err.contains(c.expected)) << result.err.toStdString();
+        if (c.exitCode == 1)
+            EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QDir(scratch.appTemp()).filePath("tessara_log.txt")));
 }
 
 TEST(Main, ACrashLeavesADumpAndRestartsIntoTheCrashReport)

@@ -92,3 +92,25 @@ TEST(ParseMode, RefusesAndExitsWithOne)
         }
     }
 }
+
+TEST(ParseMode, APictureBombIsRefusedFromItsHeaderWithinAGigabyte)
+{
+    ProgramScratch scratch;
+    // About 100 KB of PNG that holds 30000 x 30000 pixels: 3.6 GB once decoded as 32-bit pixels.
+    QImage bomb(30000, 30000, QImage::Format_Mono);
+    bomb.fill(0);
+    const QString path = scratch.path("bomb.png");
+    ASSERT_TRUE(bomb.save(path));
+    bomb = QImage();
+    // 1 GiB of address space for the whole program; small thread stacks and two malloc arenas keep its own threads
+    // well inside it on machines with many processors.
+    QProcessEnvironment environment = scratch.environment();
+    environment.insert("MALLOC_ARENA_MAX", "2");
+    const ProgramResult result = scratch.runCommand(
+        {"bash", "-c", "ulimit -s 2048 && ulimit -v 1048576 && exec \"$0\" \"$@\"", programPath(), "--parse", path},
+        environment);
+    EXPECT_FALSE(result.crashed);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains("[error] The image is too large: 30000 x 30000 pixels\n"))
+        << result.out.toStdString();
+}

@@ -34,4 +34,19 @@ e2e_start
 e2e_wait "the stored size 2000x1300" 30 e2e_has_size 2000 1300
 e2e_quit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "Quit ended the program with $E2E_EXIT, not 0"
+# A stop request right after the start-up line, while the window is still being built, ends the program in order too.
+# The log is polled tightly, so that the signal comes long before the window could be up.
+for signal in TERM INT; do
+    rm -f "$(e2e_log_file)"
+    "$TESSARA" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
+    TESSARA_PID=$!
+    for ((i = 0; i < 3000; i++)); do
+        grep -q "running on Linux" "$(e2e_log_file)" 2>/dev/null && break
+        sleep 0.01
+    done
+    grep -q "running on Linux" "$(e2e_log_file)" || e2e_fail "no start-up line in the log"
+    e2e_stop_with "$signal"
+    [ "$E2E_EXIT" -eq 0 ] || e2e_fail "SIG$signal during the start ended the program with $E2E_EXIT, not 0"
+    grep -q "\[info\] App is closing" "$(e2e_log_file)" || e2e_fail "SIG$signal during the start: no 'App is closing'"
+done
 e2e_log "startup: passed"

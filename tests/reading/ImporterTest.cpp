@@ -6,12 +6,15 @@
 #include "model/Main.h"
 #include "model/SavedBarcode.h"
 #include "reading/IBarcodeLibrary.h"
+#include "reading/ImageLimit.h"
 #include "tests/support/Readers.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
+#include <sys/resource.h>
 
 using Testing::zintImage;
 
@@ -55,6 +59,23 @@ QByteArray pngBytes(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A PNG file of about 100 KB that holds a picture of 30000 x 30000 pixels (one bit each, all the same): decoded as
+// 32-bit pixels it would take 3.6 GB.
+QByteArray pictureBomb()
+{
+    QImage image(30000, 30000, QImage::Format_Mono);
+    image.fill(0);
+    return pngBytes(image);
+}
+
+// The most memory the process has held so far, in bytes.
+qint64 peakMemory()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
 }
 
 // zint 2.11's symbology number of QR Code (zint.h: BARCODE_QRCODE).
@@ -227,4 +248,64 @@ TEST_F(ImporterTest, WithoutAFreeNameNothingIsWritten)
     EXPECT_EQ(log(), "error Error importing barcode 'QR Code': Unable to reserve a name\n");
     // The found barcode stays, so the import can be tried again.
     EXPECT_TRUE(importer->canImport());
+}
+
+TEST_F(ImporterTest, APictureOfMoreThanTheBoundIsRefusedBeforeItIsDecoded)
+{
+    struct Bound
+    {
+        QSize size;
+        bool tooLarge;
+    };
+    // A 200-megapixel camera photo and an A4 page scanned at 1200 dpi pass; a few pixels more than the bound do not.
+    const Bound bounds[] = {
+        {{16320, 12240}, false}, {{14173, 9921}, false}, {{20000, 10000}, false}, {{20000, 10001}, true}, {{}, false}};
+    for (const Bound& b : bounds)
+        EXPECT_EQ(isImageTooLarge(b.size), b.tooLarge) << b.size.width() << " x " << b.size.height();
+
+    const QByteArray bomb = pictureBomb();
+    ASSERT_LT(bomb.size(), 1 << 20);
+    const QString file = m_folder.filePath("bomb.png");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bomb) == bomb.size());
+    out.close();
+    struct Case
+    {
+        const char* name;
+        std::function<void(Importer&)> load;
+    };
+    const Case cases[] = {
+        {"local file", [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(file)); }},
+        {"image bytes, as a dropped web image", [&](Importer& i) { i.loadSourceImageData(bomb); }},
+        {"clipboard with a PNG file's bytes",
+         [&](Importer& i) {
+             auto* mime = new QMimeData;
+             mime->setData("image/png", bomb);
+             QGuiApplication::clipboard()->setMimeData(mime);
+             i.loadSourceImageFromClipboard();
+         }},
+    };
+    const qint64 before = peakMemory();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto importer = makeImporter();
+        // A found barcode first, so that the refusal is seen to replace it.
+        importer->loadImage(zintImage(ZINT_QR, "hello", 4));
+        ASSERT_TRUE(importer->canImport());
+        QSignalSpy source(importer.get(), &Importer::sourceImageChanged);
+        QSignalSpy raw(importer.get(), &Importer::rawDataChanged);
+        QSignalSpy rendered(importer.get(), &Importer::renderedImageChanged);
+        c.load(*importer);
+        EXPECT_EQ(importer->rawData(), "The image is too large: 30000 x 30000 pixels");
+        EXPECT_FALSE(importer->sourceImageValid());
+        EXPECT_FALSE(importer->canImport());
+        EXPECT_FALSE(importer->renderedImageValid());
+        EXPECT_EQ(importer->name(), QString());
+        EXPECT_EQ(source.count(), 1);
+        EXPECT_EQ(raw.count(), 1);
+        EXPECT_EQ(rendered.count(), 1);
+    }
+    // Refused from the header: the pixels were never decoded.
+    EXPECT_LT(peakMemory() - before, qint64(256) << 20);
 }

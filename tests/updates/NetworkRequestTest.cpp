@@ -242,7 +242,7 @@ TEST_F(NetworkRequestTest, SilentServerEndsInAnErrorAndTheNextQueryGoesOut)
     NetworkRequest request;
     EXPECT_EQ(request.transferTimeout(), NetworkRequest::DEFAULT_TRANSFER_TIMEOUT_MS);
     request.setTransferTimeout(1000);
-    EXPECT_TRUE(error(request).startsWith("Error code: "));
+    EXPECT_EQ(error(request), "Error code: 5, error message: Timed out: no answer from the update service within 1 s");
     EXPECT_FALSE(request.isBusy());
 
     server().setUpdatesReply(OBJECT_BODY);

@@ -152,9 +152,6 @@ TEST_F(UpdateCheckerTest, ReadsTheReplyIntoThePresenter)
          "Error checking for updates: version = 2.7.0, date = 2024-05-01, url = http://127.0.0.1/release"},
         {"relative page offered", 200, withUrl("/release"), "error", "",
          "Error checking for updates: version = 2.7.0, date = 2024-05-01, url = /release"},
-        {"page on another host", 200, withUrl("https://elsewhere.example.invalid/release"), "error", "",
-         "Error checking for updates: version = 2.7.0, date = 2024-05-01, url = "
-         "https://elsewhere.example.invalid/release"},
     };
     for (const Case& c : cases)
     {
@@ -181,6 +178,48 @@ TEST_F(UpdateCheckerTest, ReadsTheReplyIntoThePresenter)
             else
                 EXPECT_EQ(bridge->log[0], c.expectedLog);
         }
+    }
+}
+
+TEST_F(UpdateCheckerTest, OffersAnAbsoluteHttpsPageOnAnyHostAndNothingElse)
+{
+    struct Case
+    {
+        QString offered;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https://www.example.com/download", true},
+        {"https://elsewhere.example.invalid:8443/release?version=2.7.0#notes", true},
+        {page(), true},
+        {"https://user@www.example.com/download", false},
+        {"https://user:secret@www.example.com/download", false},
+        {"//www.example.com/download", false},
+        {"https:/download", false},
+        {"http://www.example.com/download", false},
+        {"ftp://www.example.com/download", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"download", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.offered.toStdString());
+        server().setUpdatesReply(
+            QJsonDocument(QJsonObject{{"version", "2.7.0"}, {"build-date", "2024-05-01"}, {"url", c.offered}})
+                .toJson());
+        bridge->log.clear();
+        UpdateChecker checker(bridge);
+        ASSERT_TRUE(check(checker));
+        auto presenter = checker.presenter();
+        EXPECT_EQ(presenter->status(), c.accepted ? "free" : "error");
+        EXPECT_EQ(presenter->urlUpdate(), c.accepted ? c.offered : QString());
+        if (c.accepted)
+            EXPECT_TRUE(bridge->log.isEmpty());
+        else
+            EXPECT_EQ(
+                bridge->log,
+                QStringList{"Error checking for updates: version = 2.7.0, date = 2024-05-01, url = " + c.offered});
     }
 }
 
@@ -286,6 +325,8 @@ TEST_F(UpdateCheckerTest, TimedOutCheckEndsInErrorAndTheNextCheckGoesOut)
     EXPECT_EQ(checker.presenter()->status(), "error");
     ASSERT_EQ(bridge->log.size(), 1);
     EXPECT_TRUE(bridge->log[0].startsWith("Error checking for updates: Error code: ")) << bridge->log[0].toStdString();
+    EXPECT_TRUE(bridge->log[0].contains("Timed out: no answer from the update service within 1 s"))
+        << bridge->log[0].toStdString();
 
     server().setUpdatesReply(offer("2.7.0"));
     ASSERT_TRUE(check(checker));
