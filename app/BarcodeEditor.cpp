@@ -313,18 +313,8 @@ QString BarcodeEditor::exportToTemporaryFile(const QString& format, const QStrin
         throw Exception(QStringLiteral("Can't create directory '%1'").arg(QDir::toNativeSeparators(directory)));
     const QString suffix = format.toLower();
     const QByteArray bytes = Rendering::exportBarcode(*m_model, m_factory, suffix);
-    // The name is claimed by creating the file, so that two copies made at once never share a file.
-    const QString path = claimFreeName(directory, exportFileName(useDataForName), suffix);
-    try
-    {
-        writeFile(path, bytes);
-    }
-    catch (...)
-    {
-        QFile::remove(path);
-        throw;
-    }
-    return path;
+    // The complete file takes a free name in one step, so that two copies made at once never share a file.
+    return writeFileUnderFreeName(directory, exportFileName(useDataForName), suffix, bytes);
 }
 
 void BarcodeEditor::copyBarcode()

@@ -139,32 +139,58 @@ bool isPayloadTemplate(const Model::Main& doc)
     return doc.vcard() != nullptr || doc.wifi() != nullptr || doc.epc() != nullptr;
 }
 
+// The record of the given data with the --var values as its variables, as a data file's row carries its columns; the
+// data and add-on win over a variable of their name.
+DataRecord withVariables(const DataRecord& record, const QVariantMap& variables)
+{
+    return DataRecord(record.data, record.addon, record.price, record.isbn, variables);
+}
+
+// Without --data, the --var values still fill the template's placeholders, as the columns of a data file would; a
+// text without a filled placeholder keeps the template's own data.
+void applyVariables(Model::Main& doc, const QVariantMap& variables)
+{
+    // An ISBN takes nothing from variables.
+    if (variables.isEmpty() || doc.isbn() != nullptr)
+        return;
+    // Payload fields and GS1 rows are filled from the variables alone; a main text that has no placeholder filled
+    // gets its own text back as the data.
+    const DataRecord own = isPayloadTemplate(doc) || doc.gs1() != nullptr ? DataRecord() : DataRecord::fromModel(doc);
+    doc.applyData(withVariables(own, variables));
+}
+
 int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const ParserPtr& parser)
 {
     spdlog::info(" - exporting single barcode to a file");
     const std::shared_ptr<Model::Main> doc = loadSavedBarcode(saved, factory);
+    const QVariantMap variables = textVariablesFromArguments(parser);
     const QString data = option(parser, "data");
     if (!data.isEmpty())
     {
         // Exporting the template's own data instead of what the user asked for would be a wrong barcode that
         // looks right.
         const QVariantMap before = doc->save();
-        if (!doc->applyData(DataRecord::fromString(data, *doc)))
+        if (!doc->applyData(withVariables(DataRecord::fromString(data, *doc), variables)))
             throw Exception(
                 QStringLiteral("Barcode data '%1' cannot be used with symbology '%2'").arg(data, doc->symbology()));
         // A contact, Wi-Fi or payment template takes data only through its {name} placeholders: one that the data
         // left unchanged would be exported with its sample payload.
         if (isPayloadTemplate(*doc) && doc->save() == before)
             throw Exception(QStringLiteral("Barcode data '%1' cannot be used with symbology '%2': the fields of this "
-                                           "template are filled from the named columns of a data file (--source), "
-                                           "written as {column} placeholders in the fields of a saved barcode")
+                                           "template are filled from --var values or the named columns of a data "
+                                           "file (--source), written as {name} placeholders in the fields of a saved "
+                                           "barcode")
                                 .arg(data, doc->symbology()));
     }
     else
     {
-        spdlog::warn("Barcode data is not provided, --data=xxx argument is expected. Using default data.");
+        const QVariantMap before = doc->save();
+        applyVariables(*doc, variables);
+        // Placeholders filled from --var values are the data the user gave.
+        if (doc->save() == before)
+            spdlog::warn("Barcode data is not provided, --data=xxx argument is expected. Using default data.");
     }
-    doc->set_textVariables(textVariablesFromArguments(parser), true);
+    doc->set_textVariables(variables, true);
     fixOrRefuse(*doc, factory);
 
     const QString output = option(parser, "output");
@@ -182,12 +208,19 @@ int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const P
 const QString PROCESSING_ROW_PREFIX = QStringLiteral("Processing barcode '");
 
 // Logs every result line of a batch loop and counts the rows processed and those that could not be produced; never
-// cancels through the callback. While alive, SIGTERM and SIGINT stop the run between rows instead of ending the
-// process at once, so that no file is left half-written.
+// cancels through the callback. While alive, SIGTERM, SIGINT and SIGHUP stop the run between rows instead of ending
+// the process at once, so that the file in hand is finished and the summary logged.
 class BatchLog
 {
 public:
-    BatchLog() { catchStopRequests(); }
+    /// What the run writes: a file per row, or one PDF of every row, written only once every row is prepared.
+    enum class Output
+    {
+        FilePerRow,
+        OnePdf,
+    };
+
+    explicit BatchLog(Output output) : m_output(output) { catchStopRequests(); }
     ~BatchLog() { releaseStopRequests(); }
     BatchLog(const BatchLog&) = delete;
     BatchLog& operator=(const BatchLog&) = delete;
@@ -225,6 +258,18 @@ public:
     /// run; otherwise "Export finished".
     void finish(const GridPtr& grid) const
     {
+        if (m_stopSignal != 0 && m_output == Output::OnePdf)
+        {
+            // The rows only go into the PDF at the end: a cancelled run wrote nothing.
+            QString summary = QStringLiteral("Export cancelled by %1: no PDF was written (%2 of %3 barcodes had been "
+                                             "prepared")
+                                  .arg(signalName(m_stopSignal))
+                                  .arg(m_processedRows)
+                                  .arg(grid->rowCount());
+            if (m_failedRows > 0)
+                summary += QStringLiteral(", %1 of which could not be prepared").arg(m_failedRows);
+            throw Exception(summary + QLatin1Char(')'));
+        }
         if (m_stopSignal != 0)
         {
             QString summary = QStringLiteral("Export cancelled by %1 after %2 of %3 barcodes")
@@ -242,6 +287,7 @@ public:
     }
 
 private:
+    const Output m_output;
     int m_processedRows = 0;
     int m_failedRows = 0;
     int m_stopSignal = 0;
@@ -262,7 +308,7 @@ int multiExportToSeparateFilesCounter(QVariantMap saved, const GridPtr& grid, co
         throw Exception(QStringLiteral("Output parameter is not provided: --output=xxx is needed"));
     Batch::makeFileNamesFromCounter(grid, output, from, true);
 
-    BatchLog log;
+    BatchLog log(BatchLog::Output::FilePerRow);
     Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);
     return 0;
@@ -287,7 +333,7 @@ int multiExportToSeparateFilesData(QVariantMap saved, const GridPtr& grid, const
         Batch::makeFileNamesFromColumn(grid, output, column, true);
     }
 
-    BatchLog log;
+    BatchLog log(BatchLog::Output::FilePerRow);
     Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);
     return 0;
@@ -302,7 +348,7 @@ int multiExportToSingleFile(QVariantMap saved, const GridPtr& grid, const Genera
         throw Exception(QStringLiteral("Output parameter is not provided, --output=xxx is needed"));
     spdlog::info(" - output file: {}", output);
 
-    BatchLog log;
+    BatchLog log(BatchLog::Output::OnePdf);
     Batch::exportToSingleFile(saved, grid, output, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);
     return 0;

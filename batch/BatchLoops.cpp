@@ -100,10 +100,13 @@ struct FileRow
     bool exportFailed = false;
     QString exportFailure;
     QString path;
-    /// The file at `path` was created empty for this row (else an existing file is replaced).
-    bool created = false;
-    /// Overwriting: the writer creates the file when it is missing, else replaces it.
+    /// Overwriting: the writer creates the file when it is missing, else replaces it. Otherwise `path` is a name
+    /// that was free when the row was named, and the row's folder, base name and suffix give another one when
+    /// someone else has taken it by the time the file is complete.
     bool overwrite = false;
+    QString directory;
+    QString baseName;
+    QString suffix;
 };
 
 FileRow renderFileRow(int row, const Model::SavedBarcode& savedTemplate, const BatchSourceGrid& grid,
@@ -277,14 +280,15 @@ QString pathKey(const QString& path)
 /// The file names of one separate-files run, given out in row order. No row's file replaces a file written earlier
 /// in the same run: when overwriting, a row whose path was given out already takes the next name of the free-name
 /// numbering that is neither given out nor another row's own path (a file of that name from before the run is
-/// replaced); otherwise every name is a free one, created empty at once so that later rows see it taken.
+/// replaced); otherwise every name is one that no file had and no earlier row was given. A file takes its name only
+/// once it is complete (the writers), so a name is never claimed by an empty file. The numbering of each base name
+/// goes on where it got to, so that many rows of one name cost as little as rows of different names.
 class RunNames
 {
 public:
     RunNames(const BatchSourceGrid& grid, bool overwrite) : m_grid(grid), m_overwrite(overwrite)
     {
-        if (overwrite)
-            m_given.reserve(grid.rowCount());
+        m_given.reserve(grid.rowCount());
     }
 
     /// Names the row's file: its folder (made when missing, stale temporary files of ours removed from it once), and
@@ -303,6 +307,7 @@ public:
                     spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
             }
             const QString baseName = sanitizeFileName(info.completeBaseName(), info.suffix());
+            std::lock_guard<std::mutex> lock(m_mutex);
             if (file.exportFailed)
             {
                 if (!m_overwrite)
@@ -311,8 +316,16 @@ public:
             }
             if (!m_overwrite)
             {
-                file.path = claimFreeName(directory, baseName, info.suffix());
-                file.created = true;
+                file.directory = directory;
+                file.baseName = baseName;
+                file.suffix = info.suffix();
+                file.path = reserveFreeName(
+                    directory, baseName, info.suffix(),
+                    [&](const QString& candidate) {
+                        return !m_given.contains(pathKey(candidate)) && !QFileInfo::exists(candidate);
+                    },
+                    m_memory);
+                m_given.insert(pathKey(file.path));
                 return;
             }
             file.overwrite = true;
@@ -324,10 +337,13 @@ public:
             else
             {
                 const QSet<QString>& ownPaths = rowsOwnPaths();
-                file.path = reserveFreeName(directory, baseName, info.suffix(), [&](const QString& candidate) {
-                    const QString candidateKey = pathKey(candidate);
-                    return !m_given.contains(candidateKey) && !ownPaths.contains(candidateKey);
-                });
+                file.path = reserveFreeName(
+                    directory, baseName, info.suffix(),
+                    [&](const QString& candidate) {
+                        const QString candidateKey = pathKey(candidate);
+                        return !m_given.contains(candidateKey) && !ownPaths.contains(candidateKey);
+                    },
+                    m_memory);
                 key = pathKey(file.path);
             }
             m_given.insert(key);
@@ -336,6 +352,21 @@ public:
         {
             fail(file, QString::fromUtf8(e.what()));
         }
+    }
+
+    /// A writer's complete file whose name was taken meanwhile by someone else takes the next free name of its
+    /// numbering that no row was given; returns that path. Throws as PendingFile and reserveFreeName do.
+    QString nameAgain(const FileRow& file, PendingFile& pending)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const QString path = reserveFreeName(
+            file.directory, file.baseName, file.suffix,
+            [&](const QString& candidate) {
+                return !m_given.contains(pathKey(candidate)) && pending.nameIfFree(candidate);
+            },
+            m_memory);
+        m_given.insert(pathKey(path));
+        return path;
     }
 
 private:
@@ -355,25 +386,30 @@ private:
     const BatchSourceGrid& m_grid;
     const bool m_overwrite;
     QSet<QString> m_folders;
-    /// Overwriting: the paths given out so far, and every row's own path.
+    /// The loop names rows while writers may ask for a name again.
+    std::mutex m_mutex;
+    /// The paths given out so far; when overwriting, also every row's own path.
     QSet<QString> m_given;
     QSet<QString> m_ownPaths;
+    FreeNameMemory m_memory;
 };
 
-void writeRow(FileRow& file)
+void writeRow(FileRow& file, RunNames& names)
 {
     try
     {
-        if (!file.overwrite)
-            writeOutputFile(file.path, file.bytes, file.created);
-        // Overwriting: a missing file is made and written at once, an existing one is replaced.
-        else if (!writeNewFile(file.path, file.bytes))
-            writeOutputFile(file.path, file.bytes, false);
+        // The file is complete before it has a name: a run killed meanwhile leaves no cut file under it.
+        PendingFile pending(file.path, file.bytes);
+        if (!pending.nameIfFree(file.path))
+        {
+            if (file.overwrite)
+                pending.replace(file.path);
+            else
+                file.path = names.nameAgain(file, pending);
+        }
     }
     catch (const std::exception& e)
     {
-        if (file.created)
-            QFile::remove(file.path);
         fail(file, QString::fromUtf8(e.what()));
     }
     file.bytes.clear();
@@ -417,9 +453,9 @@ void exportToSeparateFiles(const QVariantMap& templateMap, const std::shared_ptr
         if (batch.empty())
             return;
         writes.waitUntilFewer(tasksInFlight);
-        writes.run([rows = std::move(batch)] {
+        writes.run([rows = std::move(batch), &names] {
             for (FileRow* row : rows)
-                writeRow(*row);
+                writeRow(*row, names);
         });
         batch.clear();
         batchBytes = 0;

@@ -96,31 +96,9 @@ void closeChecked(QFileDevice& file, const QString& path)
         throwWriteError(path, file.errorString());
 }
 
-// Replaces `path` with a complete temporary file next to it (rename is atomic within a folder), so that no reader
-// ever sees a partial file and a failure leaves the old content. The temporary file is removed on every failure.
-void replaceThroughTemporary(const QString& path, const QFileInfo& target, const QByteArray& data, bool sync)
+QString systemReason(int error)
 {
-    QTemporaryFile file(temporaryTemplate(target));
-    if (!file.open())
-        throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
-    writeAll(file, path, data);
-    if (sync)
-    {
-        if (const int error = syncFileToDisk(file.handle()))
-            throwWriteError(path, QString::fromLocal8Bit(std::strerror(error)));
-    }
-    // A replacement keeps the old file's permissions; a new file is readable by all, writable by its owner.
-    if (target.exists())
-        file.setPermissions(target.permissions());
-    else
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    closeChecked(file, path);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        throwWriteError(path, QString::fromLocal8Bit(error.message().c_str()));
-    file.setAutoRemove(false);
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -163,7 +141,8 @@ void writeFile(const QString& path, const QByteArray& data)
     if (target.exists() && !target.isWritable())
         throw Exception(QStringLiteral("Can't open file '%1' for writing: Existing file %2 is not writable")
                             .arg(path, target.absoluteFilePath()));
-    replaceThroughTemporary(path, target, data, true);
+    PendingFile file(target.absoluteFilePath(), data, path, true);
+    file.replace(target.absoluteFilePath());
 }
 
 namespace
@@ -176,18 +155,35 @@ QString fittingName(const QString& stem, const QString& ending)
     return truncateUtf8(stem, std::max(0, MAX_FILE_NAME_BYTES - int(ending.toUtf8().size()))) + ending;
 }
 
-/// The first candidate name of reserveFreeName that `take` accepts (take makes it ours or sees it free).
+/// The first candidate name of reserveFreeName that `take` accepts (take makes it ours or sees it free). With a
+/// memory, the candidates that an earlier search of the same base name found taken are not asked again.
 template <typename Take>
-QString firstFreeName(const QString& directory, const QString& baseName, const QString& extension, Take take)
+QString firstFreeName(const QString& directory, const QString& baseName, const QString& extension, Take take,
+                      FreeNameMemory* memory = nullptr)
 {
     const QDir dir(directory);
     if (!dir.exists())
         throw std::runtime_error("Output directory does not exist");
 
-    const QString first =
-        QDir::toNativeSeparators(dir.absoluteFilePath(fittingName(baseName, QStringLiteral(".%1").arg(extension))));
-    if (take(first))
-        return first;
+    QString key;
+    qint64* reached = nullptr;
+    if (memory)
+    {
+        key = directory + QChar(0) + baseName + QChar(0) + extension;
+        const auto found = memory->next.find(key);
+        if (found != memory->next.end())
+            reached = &found.value();
+    }
+    if (!reached)
+    {
+        const QString first =
+            QDir::toNativeSeparators(dir.absoluteFilePath(fittingName(baseName, QStringLiteral(".%1").arg(extension))));
+        const bool free = take(first);
+        if (memory)
+            reached = &memory->next.insert(key, 0).value();
+        if (free)
+            return first;
+    }
 
     // "Label 7" counts on from 8; "Label7" and "Label" start a new count at 1.
     static const QRegularExpression numbered(QStringLiteral("^(.*) (\\d+)$"));
@@ -202,14 +198,24 @@ QString firstFreeName(const QString& directory, const QString& baseName, const Q
         const qint32 number = match.captured(2).toInt(&fits);
         counter = fits ? qint64(number) + 1 : 1;
     }
+    // Where an earlier search got to: every name before it was taken then, and stays taken within the run.
+    if (reached)
+        counter = std::max(counter, *reached);
 
+    const QString ending = QStringLiteral(".%1").arg(extension);
     for (; counter < LIMIT; ++counter)
     {
         const QString candidate = QDir::toNativeSeparators(
-            dir.filePath(fittingName(stem, QStringLiteral(" %1.%2").arg(counter).arg(extension))));
+            dir.filePath(fittingName(stem, QLatin1Char(' ') + QString::number(counter) + ending)));
         if (take(candidate))
+        {
+            if (reached)
+                *reached = counter + 1;
             return candidate;
+        }
     }
+    if (reached)
+        *reached = LIMIT;
     throw std::runtime_error("Unable to reserve a free name");
 }
 
@@ -227,9 +233,10 @@ QString reserveFreeName(const QString& directory, const QString& baseName, const
     return firstFreeName(directory, baseName, extension, isFree);
 }
 
-QString claimFreeName(const QString& directory, const QString& baseName, const QString& extension)
+QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension,
+                        const std::function<bool(const QString& path)>& isFree, FreeNameMemory& memory)
 {
-    return firstFreeName(directory, baseName, extension, createNewFile);
+    return firstFreeName(directory, baseName, extension, isFree, &memory);
 }
 
 bool createNewFile(const QString& path)
@@ -243,31 +250,65 @@ bool createNewFile(const QString& path)
     throw Exception(QStringLiteral("Unable to reserve the file name '%1'").arg(path));
 }
 
-bool writeNewFile(const QString& path, const QByteArray& data)
+PendingFile::PendingFile(const QString& target, const QByteArray& data, const QString& shownPath, bool sync)
+    : m_shownPath(shownPath), m_template(temporaryTemplate(QFileInfo(target)))
 {
-    // A batch writes a file for every row: straight through the system, without a file object and its look at the
-    // new file's kind, which made writing a file of a row about 15 % slower.
-    bool created = false;
-    const int error = writeNewFileAtOnce(path, data, created);
-    if (error == 0)
-        return true;
-    if (created)
-        throwWriteError(path, QString::fromLocal8Bit(std::strerror(error)));
-    if (error == EEXIST || QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-        return false;
-    throw Exception(QStringLiteral("Unable to reserve the file name '%1'").arg(path));
+    const QString folder = QFileInfo(target).absolutePath();
+    if (const int error = writeUnnamedFile(folder, m_template, data, sync, m_file))
+    {
+        const QString shown = shownPath.isEmpty() ? target : shownPath;
+        // Errors of the data itself (a full disk, a file-size limit) are write errors; the rest is the folder's.
+        if (error == ENOSPC || error == EFBIG || error == EDQUOT || error == EIO)
+            throwWriteError(shown, systemReason(error));
+        throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(shown, systemReason(error)));
+    }
 }
 
-void writeOutputFile(const QString& path, const QByteArray& data, bool created)
+PendingFile::~PendingFile()
 {
-    if (!created)
-        return replaceThroughTemporary(path, QFileInfo(path), data, false);
-    QFile file(path);
-    // The file is ours and empty: no truncation, so a file swapped in meanwhile is never cut short.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw Exception(QStringLiteral("Can't open file '%1' for writing: %2").arg(path, file.errorString()));
-    writeAll(file, path, data);
-    closeChecked(file, path);
+    closeUnnamedFile(m_file);
+}
+
+bool PendingFile::nameIfFree(const QString& path)
+{
+    const int error = linkUnnamedFile(m_file, path);
+    if (error == 0)
+        return true;
+    if (error == EEXIST)
+        return false;
+    throwWriteError(m_shownPath.isEmpty() ? path : m_shownPath, systemReason(error));
+}
+
+void PendingFile::replace(const QString& path)
+{
+    if (const int error = replaceWithUnnamedFile(m_file, path, m_template))
+        throwWriteError(m_shownPath.isEmpty() ? path : m_shownPath, systemReason(error));
+}
+
+bool writeNewFile(const QString& path, const QByteArray& data)
+{
+    PendingFile file(path, data);
+    return file.nameIfFree(path);
+}
+
+void writeOutputFile(const QString& path, const QByteArray& data)
+{
+    // A batch writes a file for every row: a missing file takes its name at once, an existing one is replaced.
+    PendingFile file(path, data);
+    if (!file.nameIfFree(path))
+        file.replace(path);
+}
+
+QString writeFileUnderFreeName(const QString& directory, const QString& baseName, const QString& extension,
+                               const QByteArray& data)
+{
+    // The name is taken only by the complete file: a free name that someone else takes meanwhile is skipped.
+    const QDir dir(directory);
+    if (!dir.exists())
+        throw std::runtime_error("Output directory does not exist");
+    PendingFile file(dir.absoluteFilePath(fittingName(baseName, QStringLiteral(".%1").arg(extension))), data);
+    return firstFreeName(directory, baseName, extension,
+                         [&](const QString& candidate) { return file.nameIfFree(candidate); });
 }
 
 bool isTemporaryFileName(const QString& name)

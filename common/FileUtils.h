@@ -2,8 +2,11 @@
 // file manager, and the standard folders. No state; reentrant.
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,11 +15,12 @@
 /// The whole content of the file. Throws Exception "Can't open file '%1' for reading: %2".
 QByteArray readFile(const QString& path);
 
-/// Replaces the file's content with data, creating missing folders. Local files are replaced atomically: the data
-/// goes to a temporary file next to the target (a name that always fits NAME_MAX), which is written, flushed,
-/// synced to the disk and closed, each step checked, and then renamed over the target; on any failure the
-/// temporary file is removed and the old content stays. A link is written through. A target on a network share (a
-/// folder whose native path starts with two backslashes) is written in place. Throws Exception on failure.
+/// Replaces the file's content with data, creating missing folders. Local files are replaced atomically: the data is
+/// written into the target's folder as a PendingFile, synced to the disk, each step checked, and then put in place of
+/// the target in one step; on any failure nothing of it is left and the old content stays. Failures name the
+/// system's reason ("Can't write data to '%1': No space left on device"). A link is written through. A target on a
+/// network share (a folder whose native path starts with two backslashes) is written in place. Throws Exception on
+/// failure.
 void writeFile(const QString& path, const QByteArray& data);
 
 /// A path in the directory, in native separators, at which nothing exists yet: "base.ext", else "stem N.ext" with a
@@ -31,28 +35,69 @@ QString reserveFreeName(const QString& directory, const QString& baseName, const
 QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension,
                         const std::function<bool(const QString& path)>& isFree);
 
-/// Like reserveFreeName, but creates the free name as an empty file of this process (an exclusive creation, so a
-/// name taken by someone else at the same moment is skipped). Returns the path in native separators. Throws
-/// std::runtime_error as reserveFreeName does, or Exception "Unable to reserve the file name '%1'" when a candidate
-/// can be neither created nor found.
-QString claimFreeName(const QString& directory, const QString& baseName, const QString& extension);
+/// Where the free-name searches of one run got to, per folder, base name and extension: a later search of the same
+/// base name starts after the name the last one gave, so that many rows of one name cost no more than rows of
+/// different names. Only for searches whose taken names stay taken during the run (the names given out are written
+/// or remembered as given).
+struct FreeNameMemory
+{
+    /// For each folder, base name and extension searched: the next number to try (its first name was taken).
+    QHash<QString, qint64> next;
+};
+
+/// reserveFreeName with `isFree`, starting where `memory` says the previous search of the same base name got to.
+QString reserveFreeName(const QString& directory, const QString& baseName, const QString& extension,
+                        const std::function<bool(const QString& path)>& isFree, FreeNameMemory& memory);
 
 /// Creates the file when nothing exists at `path` yet and returns true; false when something already exists there.
 /// Throws Exception "Unable to reserve the file name '%1'" on any other failure.
 bool createNewFile(const QString& path);
 
-/// Creates the file with `data` when nothing exists at `path` yet and returns true; false, writing nothing, when
-/// something already exists there. A failed write removes the new file. Throws Exception "Unable to reserve the
-/// file name '%1'" when the file can be neither created nor found, or "Can't write data to '%1': %2".
+/// The content of one file, written whole into the folder of its target before it gets a name there, so that a file
+/// appears under its name only complete: a process killed while writing (SIGKILL, a closed terminal, a file-size
+/// limit) leaves no cut or empty file under a name that looks finished. The content has no name at all until it is
+/// named where the system allows (else a hidden temporary name that removeStaleTemporaryFiles knows); what is not
+/// named is removed when the object goes. Not copyable.
+class PendingFile
+{
+public:
+    /// Writes data for `target` (synced to the disk with `sync`). `shownPath` names the file in messages (default:
+    /// the path named). Throws Exception "Can't open file '%1' for writing: %2" or "Can't write data to '%1': %2"
+    /// with the system's reason ("No space left on device").
+    PendingFile(const QString& target, const QByteArray& data, const QString& shownPath = QString(), bool sync = false);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    /// Gives the content the name `path` in one step when nothing exists there (a dangling symbolic link counts as
+    /// something and is never followed); false, keeping the content for another name, when the name is taken.
+    /// Throws Exception "Can't write data to '%1': %2" on any other failure.
+    bool nameIfFree(const QString& path);
+    /// Puts the content in place of `path` in one step, with the permissions of the file it replaces. Throws
+    /// Exception "Can't write data to '%1': %2"; the old file then stays as it was.
+    void replace(const QString& path);
+
+private:
+    QString m_shownPath;
+    QString m_template;
+    UnnamedFile m_file;
+};
+
+/// Makes the file with `data` when nothing exists at `path` yet and returns true; false, leaving nothing, when
+/// something already exists there. The file appears only complete. Throws the Exception of PendingFile.
 bool writeNewFile(const QString& path, const QByteArray& data);
 
 /// Writes a file for one of many outputs, such as a batch, leaving it to the system when it reaches the disk (no
-/// sync for each file, which would take longer than making it). `created`: the file was just created empty by this
-/// process (createNewFile, claimFreeName) and is filled in place; otherwise the content of `path` is replaced
-/// atomically through a temporary file next to it, which keeps the old file's permissions, so a failure leaves the old
-/// content and no temporary file. Every write, flush and close is checked. Throws Exception "Can't open file '%1' for
-/// writing: %2" or "Can't write data to '%1': %2".
-void writeOutputFile(const QString& path, const QByteArray& data, bool created);
+/// sync for each file, which would take longer than making it): a missing file appears complete under its name, an
+/// existing one is replaced in one step keeping its permissions; a failure leaves the old content and no temporary
+/// file. Throws the Exception of PendingFile.
+void writeOutputFile(const QString& path, const QByteArray& data);
+
+/// Writes `data` under the first name of reserveFreeName's numbering that is free when the complete file takes it
+/// (a name someone takes meanwhile is skipped) and returns that path in native separators. Throws
+/// std::runtime_error as reserveFreeName does, or the Exception of PendingFile.
+QString writeFileUnderFreeName(const QString& directory, const QString& baseName, const QString& extension,
+                               const QByteArray& data);
 
 /// The longest file name, in UTF-8 bytes, that sanitizeFileName leaves (NAME_MAX of Linux file systems).
 constexpr int MAX_FILE_NAME_BYTES = 255;
@@ -61,8 +106,8 @@ constexpr int MAX_FILE_NAME_BYTES = 255;
 /// run that was killed: one hour. A younger one may be another process at work.
 constexpr qint64 STALE_TEMPORARY_FILE_SECONDS = 60 * 60;
 
-/// True for the names of the temporary files that writeFile and writeOutputFile write next to their targets
-/// (".<name>.tessara-" and six letters or digits).
+/// True for the names of the temporary files that PendingFile may give content next to its target (".<name>.tessara-"
+/// and six letters or digits).
 bool isTemporaryFileName(const QString& name);
 
 /// Removes the temporary files of ours (isTemporaryFileName) in `directory` that were last modified more than

@@ -168,6 +168,12 @@ const BarcodesLib::GeneratorsFactory& sharedFactory()
 void applyIsbn(Elements::ISBN& isbn, const DataRecord& record)
 {
     QString digits = keepCharacters(record.data, false);
+    // Data without a single digit would leave the template's own number in place: a barcode of another book that
+    // looks right. Empty data (a blank cell) keeps the number as before.
+    if (digits.isEmpty() && !record.data.trimmed().isEmpty())
+    {
+        throw Exception(QStringLiteral("ISBN data '%1' holds no digit").arg(record.data));
+    }
     const QString priceText = keepCharacters(record.addon.isEmpty() ? record.price : record.addon, true);
     // 12 or 13 digits carry the prefix ("978", "979") in front of the book number.
     if (digits.size() > 11)

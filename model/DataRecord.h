@@ -51,13 +51,15 @@ public:
 
 void PrintTo(const DataRecord& record, std::ostream* os);
 
-/// The longest text, in UTF-16 code units (1 Mi), that filling in variables may make.
-constexpr int MAX_FILLED_TEXT_LENGTH = 1 << 20;
+/// The longest text, in UTF-16 code units (16 Ki), that filling in variables may make: well above what the largest
+/// symbol holds and any label needs, and small enough that values holding placeholders of further values (which
+/// multiply a text with every level) stay small in memory and in the files made from them.
+constexpr int MAX_FILLED_TEXT_LENGTH = 16384;
 
 /// Fills the placeholders of `text`: every "{key}" of a variable of `record` (keys in ascending order, matched
 /// ignoring case) is replaced by the variable's text; unknown placeholders stay. With `dataWhenUnchanged` false a
 /// non-empty `data` is returned as it is instead; with it true, `data` is returned when no placeholder was
-/// replaced. Throws Exception "Text variables make the text longer than 1048576 characters (a value may hold
-/// further placeholders)" before building a text longer than MAX_FILLED_TEXT_LENGTH, as values that hold
+/// replaced. Throws Exception "Text variables make the text longer than 16384 characters (a value may hold further
+/// placeholders)" before building a text longer than MAX_FILLED_TEXT_LENGTH, as values that hold
 /// placeholders of later keys would make it grow without bound.
 QString substituteVariables(const QString& text, const QString& data, const DataRecord& record, bool dataWhenUnchanged);

@@ -143,7 +143,8 @@ public:
     /// Writes a data record into the document according to its kind (contact, Wi-Fi, payment, multi-line text,
     /// ISBN, GS1 or plain text); see DataRecord.h. False when the document has nowhere to put the record, a GS1
     /// string cannot be parsed or a payment amount is no number. Throws the Exception of substituteVariables when
-    /// the record's variables would make a text too long; the texts filled before it keep their new values.
+    /// the record's variables would make a text too long (the texts filled before it keep their new values), and
+    /// Exception "ISBN data '%1' holds no digit" for ISBN data that is not blank but has no digit.
     bool applyData(const DataRecord& record);
 
     /// The element, or an empty pointer when it does not exist and `create` is false. With `create` true a missing

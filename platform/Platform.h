@@ -54,11 +54,36 @@ int fileReadOnlyFlag(const QString& path, bool& readOnly);
 /// bits. Returns 0 on success, otherwise the system's error code (errno).
 int setFileReadOnlyFlag(const QString& path, bool readOnly);
 
-/// Makes `path` as a new file, writes `data` into it and closes it, with one call to the system for each step. The
-/// name must be free: an existing entry of that name, a symbolic link too, is neither followed nor opened. Returns 0
-/// on success, otherwise the system's error code (errno); `created` tells whether the file had been made, in which
-/// case it is removed again.
-int writeNewFileAtOnce(const QString& path, const QByteArray& data, bool& created);
+/// A file's content written whole into a folder before the file has its name there (writeUnnamedFile).
+struct UnnamedFile
+{
+    /// Open while the content has no name at all; -1 otherwise.
+    int handle = -1;
+    /// Where the folder's file system makes no nameless files: the temporary name the content was written under.
+    QByteArray temporaryPath;
+};
+
+/// Writes `data` into a new file of `folder` that has no name yet (Linux: O_TMPFILE), so that a process killed
+/// meanwhile leaves nothing behind; where the file system cannot make such files, under a free name made from
+/// `temporaryTemplate`, a path in the folder whose last six characters become letters and digits. With `sync` the
+/// data is also written to the disk (fsync), so that an error still waiting there is seen now. Returns 0 on success,
+/// otherwise the system's error code (errno), leaving nothing (file closed, temporary name removed).
+int writeUnnamedFile(const QString& folder, const QString& temporaryTemplate, const QByteArray& data, bool sync,
+                     UnnamedFile& file);
+
+/// Gives the written content the name `path` in one step, only where nothing exists: EEXIST when any entry of that
+/// name is there (a dangling symbolic link too, which is never followed); the content is then kept for another name.
+/// Returns 0 on success, otherwise the system's error code (errno).
+int linkUnnamedFile(UnnamedFile& file, const QString& path);
+
+/// Puts the written content in place of `path` in one step (rename), with the permissions of the regular file it
+/// replaces; nameless content first gets a temporary name made from `temporaryTemplate`. Returns 0 on success,
+/// otherwise the system's error code (errno), after which nothing is left of the content.
+int replaceWithUnnamedFile(UnnamedFile& file, const QString& path, const QString& temporaryTemplate);
+
+/// Drops what is left of the content that was not named: closes the file and removes its temporary name. Returns the
+/// error code of the close, or 0.
+int closeUnnamedFile(UnnamedFile& file);
 
 /// Makes the system write the open file's data to the disk (fsync), so that an error still waiting there (a full
 /// disk, an I/O error) is seen now. Returns 0 on success, otherwise the system's error code (errno).
@@ -159,19 +184,19 @@ struct GlInfo
 /// implementation" and returns false, leaving `info` untouched.
 bool probeOpenGl(GlInfo& info);
 
-/// Stop requests from outside: SIGTERM (a service manager, kill) and SIGINT (Ctrl+C). From catchStopRequests on, the
-/// first such signal no longer ends the process at once but is only recorded, so that a long run can stop at its
-/// next safe point; the handler then gives way to the default action, so a second signal ends the process as usual.
-/// A stop signal that is ignored (a background job's SIGINT) stays ignored; other signals are not touched. Clears a
-/// request recorded before. Main thread.
+/// Stop requests from outside: SIGTERM (a service manager, kill), SIGINT (Ctrl+C) and SIGHUP (the terminal was closed).
+/// From catchStopRequests on, the first such signal no longer ends the process at once but is only recorded, so that a
+/// long run can stop at its next safe point; the handler then gives way to the default action, so a second signal ends
+/// the process as usual. A stop signal that is ignored (a background job's SIGINT) stays ignored; other signals are not
+/// touched. Clears a request recorded before. Main thread.
 void catchStopRequests();
 
 /// Gives the stop signals the actions they had before catchStopRequests. A request already recorded stays readable.
 void releaseStopRequests();
 
-/// The signal number of the stop request recorded since the last catchStopRequests (SIGTERM or SIGINT), or 0. Any
-/// thread; lock-free.
+/// The signal number of the stop request recorded since the last catchStopRequests (SIGTERM, SIGINT or SIGHUP), or 0.
+/// Any thread; lock-free.
 int stopRequest();
 
-/// The name of a signal for the log: "SIGTERM", "SIGINT", or "signal N" for another.
+/// The name of a signal for the log: "SIGTERM", "SIGINT", "SIGHUP", or "signal N" for another.
 QString signalName(int signal);

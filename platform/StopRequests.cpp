@@ -7,15 +7,17 @@
 namespace
 {
 
-// The signals that ask a process to stop; SIGHUP is left alone, a terminal closing is no request to finish.
-constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT};
+// The signals that ask a process to stop: a service manager or kill (SIGTERM), Ctrl+C (SIGINT), and the terminal
+// the program runs in being closed (SIGHUP); a batch finishes the rows in hand and logs its summary for each.
+constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
 struct SignalName
 {
     int signal;
     const char* name;
 };
-constexpr SignalName SIGNAL_NAMES[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGKILL, "SIGKILL"}};
+constexpr SignalName SIGNAL_NAMES[] = {
+    {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}, {SIGKILL, "SIGKILL"}};
 
 std::atomic<int> g_request{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");

@@ -36,8 +36,9 @@ public:
 
     /// Affects only items added after the call.
     void setVariable(const std::string& name, const std::string& value);
-    /// The longest text, in characters (1 Mi), that replacing the placeholders may make.
-    static constexpr std::size_t MAX_TEXT_LENGTH = std::size_t(1) << 20;
+    /// The longest text, in characters (16 Ki), that replacing the placeholders may make: far more than a label
+    /// needs, and little enough to lay out and draw however the values nest.
+    static constexpr std::size_t MAX_TEXT_LENGTH = std::size_t(1) << 14;
 
     /// Replaces the placeholders (case-insensitively) and appends the item. Throws std::range_error("bad
     /// conversion") when the text, a name or a value is not valid UTF-8, and std::length_error when the replaced

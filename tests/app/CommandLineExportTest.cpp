@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -138,6 +139,8 @@ TEST(CommandLineExport, EveryPartOfTheDataIsEncoded)
         {"DataBar Expanded with a bracket that opens no AI", "databar-expanded", gs1, Reader::ZXing, {gs1}},
         // zbarimg -Sbinary writes the two symbols without a separator: the add-on 12, then the EAN-13.
         {"EAN-13 keeps its add-on", "ean-13", "400638133393;12", Reader::Zbar, {"124006381333931"}},
+        {"ISBN with hyphens", "isbn-13", "978-3-16-148410-0", Reader::Zbar, {"9783161484100"}},
+        {"ISBN with blanks", "isbn-13", "978 3 16 148410 0", Reader::Zbar, {"9783161484100"}},
     };
     for (const Case& c : cases)
     {
@@ -197,12 +200,71 @@ TEST(CommandLineExport, PayloadTemplatesRefuseDataThatHasNowhereToGo)
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.out.contains(logLine(
             "error", QStringLiteral("Barcode data '%1' cannot be used with symbology '%2': the fields of this template "
-                                    "are filled from the named columns of a data file (--source), written as {column} "
-                                    "placeholders in the fields of a saved barcode")
+                                    "are filled from --var values or the named columns of a data file (--source), "
+                                    "written as {name} placeholders in the fields of a saved barcode")
                          .arg(c.data, c.symbology))))
             << result.out.toStdString();
         EXPECT_FALSE(result.out.contains(logLine("info", "Export finished")));
         EXPECT_FALSE(QFile::exists(output));
+    }
+}
+
+// One contact, Wi-Fi network or payment is made from a saved template without a data file: --var values fill its
+// placeholders as columns of the same names would.
+TEST(CommandLineExport, VarValuesFillTheTemplatesPlaceholders)
+{
+    ProgramScratch scratch;
+    auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+    const auto save = [&](const QString& name, const QString& symbology,
+                          const std::function<void(Model::Main&)>& edit) {
+        Model::Main model(symbology);
+        initFromGenerator(model, factory);
+        edit(model);
+        const QString path = scratch.path("saved/" + name + ".json");
+        writeFile(path, mapToJson(model.save()));
+        return path;
+    };
+    const QString wifi = save("wifi", "qr-wifi-code", [](Model::Main& m) {
+        m.get_wifi()->set_ssid(QStringLiteral("{ssid}"), true);
+        m.get_wifi()->set_password(QStringLiteral("{pw}"), true);
+    });
+    const QString item =
+        save("item", "code-128", [](Model::Main& m) { m.applyData(DataRecord(QStringLiteral("Item {sku}"))); });
+    const QString plain =
+        save("plain", "code-128", [](Model::Main& m) { m.applyData(DataRecord(QStringLiteral("Plain 42"))); });
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        QString decoded;
+        bool defaultDataWarning;
+    };
+    const Case cases[] = {
+        {"Wi-Fi name and password",
+         {"--symbology=" + wifi, "--var=ssid=MyNet", "--var=pw=secret123"},
+         "WIFI:S:MyNet;T:WPA;P:secret123;H:false;;",
+         false},
+        {"with --data too, which the template does not name",
+         {"--symbology=" + wifi, "--data=Cafe", "--var=ssid=MyNet", "--var=pw=secret123"},
+         "WIFI:S:MyNet;T:WPA;P:secret123;H:false;;",
+         false},
+        {"a main text with a placeholder", {"--symbology=" + item, "--var=sku=4711"}, "Item 4711", false},
+        {"a template filled with --data given too, as a data file's row is",
+         {"--symbology=" + item, "--data=X1", "--var=sku=4711"},
+         "Item 4711",
+         false},
+        {"a text without a placeholder keeps its data", {"--symbology=" + plain, "--var=sku=4711"}, "Plain 42", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString output = scratch.path("vars/out.png");
+        QFile::remove(output);
+        const ProgramResult result = scratch.run(c.arguments + QStringList{"--output=" + output});
+        EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
+        EXPECT_EQ(decodedTexts(output), QStringList{c.decoded});
+        EXPECT_EQ(result.out.contains("Barcode data is not provided"), c.defaultDataWarning)
+            << result.out.toStdString();
     }
 }
 
@@ -320,6 +382,9 @@ TEST(CommandLineExport, ReportsEachErrorAndExitsWithOne)
         {"data the barcode cannot take",
          {"--symbology=gs1-128", "--data=hello", "--output=" + out},
          "Barcode data 'hello' cannot be used with symbology 'gs1-128'"},
+        {"ISBN data without a digit",
+         {"--symbology=isbn-13", "--data=ABCDEF", "--output=" + out},
+         "ISBN data 'ABCDEF' holds no digit"},
         {"GS1 text before the first AI",
          {"--symbology=gs1-128", "--data=(C)12(01)09501101530003", "--output=" + out},
          "GS1: error parsing '(C)12(01)09501101530003': '(C)12' does not follow a known AI in brackets"},

@@ -18,7 +18,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -348,74 +350,300 @@ TEST(CommandLineSafety, ALaterRunRemovesOnlyStaleTemporaryFiles)
 
 TEST(CommandLineSafety, RunawayVariablesFailQuicklyInBoundedMemory)
 {
-    // Eight variables a to h, each holding ten placeholders of the next: 10^8 characters if nothing stopped it.
-    const QString names = QStringLiteral("abcdefgh");
-    QStringList varOptions;
-    QByteArray header = "data";
-    QByteArray row = "x";
-    for (int i = 0; i < names.size(); ++i)
+    // Values that hold placeholders of further values. Eight variables a to h, each holding ten placeholders of the
+    // next: 10^8 characters if nothing stopped it. And 273 bytes of command line: "{b}" 34 times, then four levels
+    // of ten: 340,000 characters, a text whose label alone would take gigabytes to draw.
+    struct Values
     {
-        const QString value =
-            i + 1 < names.size() ? QStringLiteral("{%1}").arg(names[i + 1]).repeated(10) : QStringLiteral("xxxxxxxxxx");
-        varOptions.append(QStringLiteral("--var=%1=%2").arg(names[i], value));
-        header += "," + QString(names[i]).toUtf8();
-        row += "," + value.toUtf8();
+        const char* name;
+        QList<QPair<QString, QString>> values;
+    };
+    QList<QPair<QString, QString>> eightLevels;
+    const QString names = QStringLiteral("abcdefgh");
+    for (int i = 0; i < names.size(); ++i)
+        eightLevels.append({QString(names[i]), i + 1 < names.size()
+                                                   ? QStringLiteral("{%1}").arg(names[i + 1]).repeated(10)
+                                                   : QStringLiteral("xxxxxxxxxx")});
+    const Values valueSets[] = {
+        {"eight levels of ten", eightLevels},
+        {"34 placeholders, then four levels of ten",
+         {{"a", QStringLiteral("{b}").repeated(34)},
+          {"b", QStringLiteral("{c}").repeated(10)},
+          {"c", QStringLiteral("{d}").repeated(10)},
+          {"d", QStringLiteral("{e}").repeated(10)},
+          {"e", QStringLiteral("xxxxxxxxxx")}}},
+    };
+    for (const Values& values : valueSets)
+    {
+        SCOPED_TRACE(values.name);
+        QStringList varOptions;
+        QByteArray header = "data";
+        QByteArray row = "x";
+        for (const auto& [name, value] : values.values)
+        {
+            varOptions.append(QStringLiteral("--var=%1=%2").arg(name, value));
+            header += "," + name.toUtf8();
+            row += "," + value.toUtf8();
+        }
+        ProgramScratch scratch;
+        writeBytes(scratch.path("vars.csv"), header + "\n" + row + "\n");
+
+        // Templates: a text block showing {a}, and a main text made of {a}.
+        auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
+        Model::Main withBlock(QStringLiteral("code-128"));
+        initFromGenerator(withBlock, factory);
+        Model::Elements::TextBlocks::Text block;
+        block.text = QStringLiteral("{a}");
+        block.fontFamily = QStringLiteral("Liberation Sans");
+        block.fontStyle = QStringLiteral("Regular");
+        withBlock.get_texts(true)->appendLoaded(block);
+        writeFile(scratch.path("block.json"), mapToJson(withBlock.save()));
+        Model::Main withMainText(QStringLiteral("code-128"));
+        initFromGenerator(withMainText, factory);
+        static_cast<Model::Elements::StringProperty*>(withMainText.mainText())->set_text(QStringLiteral("{a}"), true);
+        writeFile(scratch.path("main.json"), mapToJson(withMainText.save()));
+
+        const QString message =
+            "Text variables make the text longer than 16384 characters (a value may hold further placeholders)";
+        struct Case
+        {
+            const char* name;
+            QStringList arguments;
+            QString line;
+        };
+        const Case cases[] = {
+            {"a text block through --var",
+             QStringList{"--symbology=" + scratch.path("block.json"), "--data=1", "--output=" + scratch.path("a.svg")} +
+                 varOptions,
+             logLine("error", message)},
+            {"the main text through --var",
+             QStringList{"--symbology=" + scratch.path("main.json"), "--output=" + scratch.path("a.svg")} + varOptions,
+             logLine("error", message)},
+            {"the main text through the columns of a data file",
+             {"--symbology=" + scratch.path("main.json"), "--source=" + scratch.path("vars.csv"),
+              "--output=" + scratch.path("out") + "/.svg"},
+             logLine("info", " - FAILED: " + message)},
+            {"a text block through the columns of a data file",
+             {"--symbology=" + scratch.path("block.json"), "--source=" + scratch.path("vars.csv"),
+              "--output=" + scratch.path("out") + "/.svg"},
+             logLine("info", " - FAILED: " + message)},
+        };
+        // 1 GiB of address space is far below what the runaway text would take; small thread stacks and two malloc
+        // arenas keep the program's own threads well inside it on machines with many processors.
+        QProcessEnvironment environment = scratch.environment();
+        environment.insert("MALLOC_ARENA_MAX", "2");
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const ProgramResult result = scratch.runCommand(
+                QStringList{"bash", "-c", "ulimit -s 2048 && ulimit -v 1048576 && exec \"$0\" \"$@\"", programPath()} +
+                    c.arguments,
+                environment);
+            EXPECT_FALSE(result.crashed);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_TRUE(result.out.contains(c.line)) << result.out.right(2000).toStdString();
+        }
+        EXPECT_TRUE(allEntries(scratch.path("out")).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(scratch.path("a.svg")));
     }
+}
+
+namespace
+{
+
+// True when the format's own checker finds every file whole: xmllint for SVG, pngcheck for PNG. Files are checked
+// a few hundred at a time.
+bool allWhole(const QString& folder, const QStringList& names, const QString& checker, QString& report)
+{
+    const QStringList checkerArguments = checker == "xmllint" ? QStringList{"--noout", "--nonet"} : QStringList{"-q"};
+    for (int first = 0; first < names.size(); first += 200)
+    {
+        QStringList arguments = checkerArguments;
+        for (const QString& name : names.mid(first, 200))
+            arguments.append(QDir(folder).filePath(name));
+        QProcess process;
+        process.start(checker, arguments);
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        {
+            report = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).left(1000);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The files of a batch folder under their final names: every entry but the hidden temporary files of a run.
+QStringList finalNames(const QString& folder)
+{
+    QStringList names;
+    for (const QString& name : allEntries(folder))
+    {
+        if (!isTemporaryFileName(name))
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(CommandLineSafety, AKilledBatchLeavesOnlyWholeFilesUnderTheirNames)
+{
+    // A batch of many rows, stopped once its first files are there: by SIGKILL (nothing can be finished), by SIGHUP
+    // (the terminal was closed: the rows in hand are finished, the summary logged), or killed by the file-size limit
+    // in the middle of a file (SIGXFSZ). Every file under its final name must pass its format's checker.
+    constexpr int ROWS = 20000;
+    QStringList manyRows;
+    for (int i = 0; i < ROWS; ++i)
+        manyRows.append(QStringLiteral("ROW%1-ABCDEFGHIJKLMNOPQRSTUVWXYZ").arg(i, 5, 10, QLatin1Char('0')));
+    // 40 small rows and one whose SVG is far larger than the limit of 64 KiB.
+    QStringList limitRows;
+    for (int i = 0; i < 41; ++i)
+        limitRows.append(i == 20 ? QString(1500, 'A') : QStringLiteral("ROW%1").arg(i));
+    struct Case
+    {
+        const char* name;
+        int signal;     // sent once files exist; 0: none, the limit ends the run
+        QString suffix; // svg or png
+        QString checker;
+        bool limitTo64KiB;
+    };
+    const Case cases[] = {
+        {"SIGKILL, PNG files", SIGKILL, "png", "pngcheck", false},
+        {"SIGKILL, SVG files", SIGKILL, "svg", "xmllint", false},
+        {"SIGHUP, SVG files", SIGHUP, "svg", "xmllint", false},
+        {"a file-size limit, SVG files", 0, "svg", "xmllint", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramScratch scratch;
+        // The library is filled first, so that the limit meets the batch only.
+        ASSERT_EQ(scratch.run({"--parse", testData("app/missing.png")}).crashed, false);
+        const QString out = scratch.path("out");
+        QDir().mkpath(out);
+        const QString source = writeRows(scratch, "rows.csv", c.limitTo64KiB ? limitRows : manyRows);
+        const QStringList arguments{"--symbology=" + QString(c.limitTo64KiB ? "qr-code" : "code-128"),
+                                    "--source=" + source, "--mode=counter", "--counter-from=1",
+                                    "--output=" + out + "/r." + c.suffix};
+
+        QProcess process;
+        process.setProcessEnvironment(scratch.environment());
+        if (c.limitTo64KiB)
+            process.start("bash", QStringList{"-c", "ulimit -f 64 && exec \"$0\" \"$@\"", programPath()} + arguments);
+        else
+            process.start(programPath(), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        if (c.signal != 0)
+        {
+            const bool filesThere = QTest::qWaitFor([&] { return finalNames(out).size() >= 3; }, 60000);
+            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+            ASSERT_TRUE(filesThere);
+        }
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QString log = QString::fromUtf8(process.readAllStandardOutput());
+        if (c.signal == SIGHUP)
+        {
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 1);
+            const QRegularExpression summary(
+                QStringLiteral("\\[error\\] Export cancelled by SIGHUP after (\\d+) of %1 barcodes\n").arg(ROWS));
+            const QRegularExpressionMatch match = summary.match(log);
+            EXPECT_TRUE(match.hasMatch()) << log.right(2000).toStdString();
+            EXPECT_EQ(finalNames(out).size(), match.captured(1).toInt());
+        }
+        else
+        {
+            EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        }
+
+        const QStringList names = finalNames(out);
+        EXPECT_FALSE(names.isEmpty());
+        for (const QString& name : names)
+            EXPECT_GT(QFileInfo(QDir(out).filePath(name)).size(), 0) << name.toStdString();
+        QString report;
+        EXPECT_TRUE(allWhole(out, names, c.checker, report)) << report.toStdString();
+        if (c.limitTo64KiB)
+        {
+            // The row past the limit has no file; the rows before it have theirs.
+            EXPECT_FALSE(names.contains("r21.svg"));
+            EXPECT_TRUE(names.contains("r01.svg"));
+        }
+    }
+}
+
+TEST(CommandLineSafety, SigtermBeforeTheSheetPdfSaysNoPdfWasWritten)
+{
+    constexpr int ROWS = 20000;
+    QStringList rows;
+    for (int i = 0; i < ROWS; ++i)
+        rows.append(QStringLiteral("ROW%1").arg(i, 5, 10, QLatin1Char('0')));
     ProgramScratch scratch;
-    writeBytes(scratch.path("vars.csv"), header + "\n" + row + "\n");
+    const QString out = scratch.path("out");
+    QDir().mkpath(out);
+    QProcess process;
+    process.setProcessEnvironment(scratch.environment());
+    process.start(programPath(), {"--symbology=code-128", "--source=" + writeRows(scratch, "rows.csv", rows),
+                                  "--mode=single", "--output=" + out + "/sheets.pdf"});
+    ASSERT_TRUE(process.waitForStarted());
+    // The rows' lines reach the log a few hundred at a time while the rows are prepared.
+    QByteArray log;
+    const bool preparing = QTest::qWaitFor(
+        [&] {
+            log += process.readAllStandardOutput();
+            return log.contains(" - GENERATED");
+        },
+        60000);
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_TRUE(preparing);
+    log += process.readAllStandardOutput();
+    const QString text = QString::fromUtf8(log);
 
-    // Templates: a text block showing {a}, and a main text made of {a}.
-    auto factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
-    Model::Main withBlock(QStringLiteral("code-128"));
-    initFromGenerator(withBlock, factory);
-    Model::Elements::TextBlocks::Text block;
-    block.text = QStringLiteral("{a}");
-    block.fontFamily = QStringLiteral("Liberation Sans");
-    block.fontStyle = QStringLiteral("Regular");
-    withBlock.get_texts(true)->appendLoaded(block);
-    writeFile(scratch.path("block.json"), mapToJson(withBlock.save()));
-    Model::Main withMainText(QStringLiteral("code-128"));
-    initFromGenerator(withMainText, factory);
-    static_cast<Model::Elements::StringProperty*>(withMainText.mainText())->set_text(QStringLiteral("{a}"), true);
-    writeFile(scratch.path("main.json"), mapToJson(withMainText.save()));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QRegularExpression summary(
+        QStringLiteral("\\[error\\] Export cancelled by SIGTERM: no PDF was written \\((\\d+) of %1 barcodes had been "
+                       "prepared\\)\n")
+            .arg(ROWS));
+    const QRegularExpressionMatch match = summary.match(text);
+    ASSERT_TRUE(match.hasMatch()) << text.right(2000).toStdString();
+    EXPECT_EQ(text.count(" - GENERATED"), match.captured(1).toInt());
+    EXPECT_TRUE(allEntries(out).isEmpty());
+}
 
-    const QString message =
-        "Text variables make the text longer than 1048576 characters (a value may hold further placeholders)";
+TEST(CommandLineSafety, AWriteCutShortLogsTheSystemsReason)
+{
+    // The disk fills up (or the file-size limit is reached) part way through the file: the log gives the system's
+    // reason, and no file is left.
     struct Case
     {
         const char* name;
         QStringList arguments;
-        QString line;
+        QString file;
     };
     const Case cases[] = {
-        {"a text block through --var",
-         QStringList{"--symbology=" + scratch.path("block.json"), "--data=1", "--output=" + scratch.path("a.svg")} +
-             varOptions,
-         logLine("error", message)},
-        {"the main text through the columns of a data file",
-         {"--symbology=" + scratch.path("main.json"), "--source=" + scratch.path("vars.csv"),
-          "--output=" + scratch.path("out") + "/.svg"},
-         logLine("info", " - FAILED: " + message)},
-        {"a text block through the columns of a data file",
-         {"--symbology=" + scratch.path("block.json"), "--source=" + scratch.path("vars.csv"),
-          "--output=" + scratch.path("out") + "/.svg"},
-         logLine("info", " - FAILED: " + message)},
+        {"one barcode", {"--symbology=qr-code", "--data=" + QString(300, 'A')}, "big.svg"},
+        {"the sheet PDF of a data file",
+         {"--symbology=ean-13", "--source=" + testData("app/products.csv"), "--mode=single"},
+         "sheets.pdf"},
     };
-    // 1 GiB of address space is far below what the runaway text would take; small thread stacks and two malloc
-    // arenas keep the program's own threads well inside it on machines with many processors.
-    QProcessEnvironment environment = scratch.environment();
-    environment.insert("MALLOC_ARENA_MAX", "2");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        ProgramScratch scratch;
+        ASSERT_EQ(scratch.run({"--parse", testData("app/missing.png")}).crashed, false);
+        Testing::FullDisk disk(scratch.path("disk"));
+        // Room for 8 KiB: the file is larger.
+        disk.makeFull(8192);
+        const QString output = disk.path(c.file);
         const ProgramResult result = scratch.runCommand(
-            QStringList{"bash", "-c", "ulimit -s 2048 && ulimit -v 1048576 && exec \"$0\" \"$@\"", programPath()} +
-                c.arguments,
-            environment);
+            disk.command(programPath(), c.arguments + QStringList{"--output=" + output}), scratch.environment());
+        const QString reason = QString::fromLocal8Bit(std::strerror(disk.mounted() ? ENOSPC : EFBIG));
         EXPECT_FALSE(result.crashed);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.out.contains(c.line)) << result.out.right(2000).toStdString();
+        EXPECT_TRUE(
+            result.out.contains(logLine("error", QStringLiteral("Can't write data to '%1': %2").arg(output, reason))))
+            << result.out.right(2000).toStdString();
+        EXPECT_TRUE(allEntries(disk.path()).isEmpty());
     }
-    EXPECT_TRUE(allEntries(scratch.path("out")).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(scratch.path("a.svg")));
 }

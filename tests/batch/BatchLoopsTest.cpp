@@ -3,6 +3,7 @@
 
 #include "batch/FileNaming.h"
 #include "common/Exception.h"
+#include "common/FileUtils.h"
 #include "model/DataRecord.h"
 #include "model/Main.h"
 #include "rendering/Export.h"
@@ -10,12 +11,14 @@
 #include "tests/batch/BatchTestSupport.h"
 #include "tests/support/FullDisk.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -626,6 +629,72 @@ TEST(BatchLoops, ARunWhoseThreadsCannotStartStillEnds)
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("THREADLESS RUN DONE")) << output.toStdString();
+}
+
+// The child of AFileSizeLimitLeavesNoCutFileUnderAName, run on its own (disabled otherwise): free names (the
+// batch wizard's way) with a file-size limit of 64 KiB that ends the process (SIGXFSZ) in the middle of one row's
+// file, as a full quota or a limit of the shell would.
+TEST(BatchLoops, DISABLED_FileSizeLimitChild)
+{
+    alarm(60);
+    const QString out = qEnvironmentVariable("TESSARA_LIMIT_DIR");
+    ASSERT_FALSE(out.isEmpty());
+    QStringList data;
+    for (int i = 0; i < 41; ++i)
+        data.append(i == 20 ? QString(1500, 'A') : QStringLiteral("row %1").arg(i));
+    auto grid = dataGrid(data);
+    makeFileNamesFromCounter(grid, QDir(out).filePath("r.svg"), 1, false);
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ProgressLog log;
+    exportToSeparateFiles(templateOf("qr-code"), grid, false, batchFactory(), log.callback());
+    std::puts("THE LIMIT DID NOT END THE RUN");
+}
+
+TEST(BatchLoops, AFileSizeLimitLeavesNoCutFileUnderAName)
+{
+    QTemporaryDir dir;
+    // A file of the run's first name from before: the run takes the next name.
+    {
+        QFile old(dir.filePath("r01.svg"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSARA_LIMIT_DIR"), dir.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=BatchLoops.DISABLED_FileSizeLimitChild"});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.toStdString();
+
+    // Every file under a final name is whole (the old one untouched); the row past the limit left none.
+    QStringList names;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+    {
+        if (!isTemporaryFileName(name))
+            names.append(name);
+    }
+    ASSERT_TRUE(names.contains("r01.svg"));
+    names.removeAll("r01.svg");
+    QFile old(dir.filePath("r01.svg"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_FALSE(names.isEmpty());
+    EXPECT_FALSE(names.contains("r21.svg"));
+    QStringList paths{"--noout", "--nonet"};
+    for (const QString& name : names)
+    {
+        EXPECT_GT(QFileInfo(dir.filePath(name)).size(), 0) << name.toStdString();
+        paths.append(dir.filePath(name));
+    }
+    const ToolResult checked = runTool("xmllint", paths);
+    EXPECT_EQ(checked.exitCode, 0) << checked.err.left(1000).toStdString();
 }
 
 } // namespace

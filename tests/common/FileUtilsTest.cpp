@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -135,11 +138,14 @@ TEST(FileUtils, ReservesFreeNames)
         {
             got = QFileInfo(reserveFreeName(dir.path(), c.baseName, "png")).fileName();
             EXPECT_EQ(QFileInfo(reserveFreeName(dir.path(), c.baseName, "png")).absolutePath(), dir.path());
-            // Claiming follows the same count and leaves the name taken by an empty file.
-            const QString path = claimFreeName(dir.path(), c.baseName, "png");
+            // Writing under a free name follows the same count, and the name then holds the whole file.
+            const QString path = writeFileUnderFreeName(dir.path(), c.baseName, "png", "first");
             claimed = QFileInfo(path).fileName();
-            EXPECT_EQ(QFileInfo(path).size(), 0);
-            EXPECT_NE(claimFreeName(dir.path(), c.baseName, "png"), path);
+            EXPECT_EQ(readFile(path), QByteArray("first"));
+            const QString next = writeFileUnderFreeName(dir.path(), c.baseName, "png", "second");
+            EXPECT_NE(next, path);
+            EXPECT_EQ(readFile(path), QByteArray("first"));
+            EXPECT_EQ(readFile(next), QByteArray("second"));
         }
         catch (const std::runtime_error& e)
         {
@@ -151,23 +157,62 @@ TEST(FileUtils, ReservesFreeNames)
     }
     EXPECT_EQ(exceptionText([] { reserveFreeName("/nonexistent/folder", "Label", "png"); }),
               "Output directory does not exist");
-    EXPECT_EQ(exceptionText([] { claimFreeName("/nonexistent/folder", "Label", "png"); }),
+    EXPECT_EQ(exceptionText([] { writeFileUnderFreeName("/nonexistent/folder", "Label", "png", "x"); }),
               "Output directory does not exist");
 
-    // A symbolic link, even a dangling one, takes its name from a claim and is never followed.
+    // A symbolic link, even a dangling one, takes its name and is never followed; nothing else is left.
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::link(dir.filePath("elsewhere.png"), dir.filePath("Label.png")));
-    EXPECT_EQ(QFileInfo(claimFreeName(dir.path(), "Label", "png")).fileName(), "Label 1.png");
+    EXPECT_EQ(QFileInfo(writeFileUnderFreeName(dir.path(), "Label", "png", "x")).fileName(), "Label 1.png");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere.png")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              (QStringList{"Label 1.png", "Label.png"}));
 }
 
-TEST(FileUtils, WritesOutputFilesInPlaceOrByReplacing)
+TEST(FileUtils, FreeNameSearchesOfOneRunGoOnWhereTheyGotTo)
+{
+    // The names one run gives out: a search that remembers where the last one of its base name got to asks for
+    // each name about once, however many times the base name comes, and gives the same names as one that does not.
+    QTemporaryDir dir;
+    touch(dir.filePath("Label.png"));
+    touch(dir.filePath("Label 2.png"));
+    touch(dir.filePath("Other 5.png"));
+    QSet<QString> given;
+    int asked = 0;
+    const auto isFree = [&](const QString& path) {
+        ++asked;
+        return !given.contains(path) && !QFileInfo::exists(path);
+    };
+    FreeNameMemory memory;
+    const QStringList baseNames = {"Label", "Label", "Other 5", "Label", "Other 5", "Label 1", "Label"};
+    const QStringList expected = {"Label 1.png", "Label 3.png", "Other 6.png", "Label 4.png",
+                                  "Other 7.png", "Label 5.png", "Label 6.png"};
+    for (int i = 0; i < baseNames.size(); ++i)
+    {
+        SCOPED_TRACE(baseNames[i].toStdString());
+        const QString plain = reserveFreeName(dir.path(), baseNames[i], "png", isFree);
+        const QString remembered = reserveFreeName(dir.path(), baseNames[i], "png", isFree, memory);
+        EXPECT_EQ(remembered, plain);
+        EXPECT_EQ(QFileInfo(remembered).fileName(), expected[i]);
+        given.insert(remembered);
+    }
+
+    // 2,000 searches of one base name: about one question each (the numbered names are new every time).
+    FreeNameMemory many;
+    asked = 0;
+    for (int i = 0; i < 2000; ++i)
+        given.insert(reserveFreeName(dir.path(), "Same", "png", isFree, many));
+    EXPECT_TRUE(given.contains(dir.filePath("Same 1999.png")));
+    EXPECT_EQ(asked, 2000);
+}
+
+TEST(FileUtils, WritesOutputFilesWholeUnderTheirNames)
 {
     QTemporaryDir dir;
     const QString fresh = dir.filePath("fresh.svg");
     ASSERT_TRUE(createNewFile(fresh));
     EXPECT_FALSE(createNewFile(fresh));
-    writeOutputFile(fresh, "<svg/>", true);
+    writeOutputFile(fresh, "<svg/>");
     EXPECT_EQ(readFile(fresh), QByteArray("<svg/>"));
 
     // Made and written at once only where nothing is yet; a link is never followed.
@@ -185,7 +230,7 @@ TEST(FileUtils, WritesOutputFilesInPlaceOrByReplacing)
     ASSERT_TRUE(QFile::remove(dir.filePath("plain.svg")));
     const QString nowhere = dir.filePath("missing/row.svg");
     EXPECT_EQ(exceptionText([&] { writeNewFile(nowhere, "x"); }),
-              QStringLiteral("Unable to reserve the file name '%1'").arg(nowhere));
+              QStringLiteral("Can't open file '%1' for writing: No such file or directory").arg(nowhere));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
     ASSERT_TRUE(QFile::remove(once));
     ASSERT_TRUE(QFile::remove(link));
@@ -195,26 +240,25 @@ TEST(FileUtils, WritesOutputFilesInPlaceOrByReplacing)
     writeFile(old, "old content");
     const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(old, permissions));
-    writeOutputFile(old, "new", false);
+    writeOutputFile(old, "new");
     EXPECT_EQ(readFile(old), QByteArray("new"));
     EXPECT_EQ(QFileInfo(old).permissions() & 0x7077, permissions & 0x7077); // owner, group, others
 
     // A replacement that fails leaves the old content.
     {
         FileSizeLimit limit(1024);
-        const QString text = exceptionText([&] { writeOutputFile(old, QByteArray(64 * 1024, 'n'), false); });
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Can't write data to '%1': ").arg(old))) << text.toStdString();
+        const QString text = exceptionText([&] { writeOutputFile(old, QByteArray(64 * 1024, 'n')); });
+        // The system's reason, not a guess: the limit cut the first write short and failed the next.
+        EXPECT_EQ(text, QStringLiteral("Can't write data to '%1': %2").arg(old, QString(std::strerror(EFBIG))));
     }
     EXPECT_EQ(readFile(old), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"fresh.svg", "old.svg"}));
 
-    // A file that was not created first is not written in place.
+    // A missing file is made, complete at once.
     const QString missing = dir.filePath("missing.svg");
-    EXPECT_TRUE(exceptionText([&] {
-                    writeOutputFile(missing, "x", true);
-                }).startsWith(QStringLiteral("Can't open file '%1' for writing: ").arg(missing)));
-    EXPECT_FALSE(QFileInfo::exists(missing));
+    writeOutputFile(missing, "x");
+    EXPECT_EQ(readFile(missing), QByteArray("x"));
 }
 
 TEST(FileUtils, AFullDiskLeavesOldFilesAsTheyWereAndNoNewOnes)
@@ -239,8 +283,7 @@ TEST(FileUtils, AFullDiskLeavesOldFilesAsTheyWereAndNoNewOnes)
          "Can't write data to '%1': "},
         {"a new output file", [&] { writeNewFile(disk.path("row.png"), data); }, disk.path("row.png"),
          "Can't write data to '%1': "},
-        {"replacing an output file", [&] { writeOutputFile(existing, data, false); }, existing,
-         "Can't write data to '%1': "},
+        {"replacing an output file", [&] { writeOutputFile(existing, data); }, existing, "Can't write data to '%1': "},
     };
     for (const Case& c : cases)
     {
@@ -283,11 +326,11 @@ TEST(FileUtils, TemporaryNamesFitEveryNameTheSystemTakes)
         writeFile(path, "first");
         writeFile(path, "second");
         EXPECT_EQ(readFile(path), QByteArray("second"));
-        writeOutputFile(path, "third", false);
+        writeOutputFile(path, "third");
         EXPECT_EQ(readFile(path), QByteArray("third"));
         // Numbered names are cut to fit as well.
         const QFileInfo info(c.fileName);
-        const QString numbered = claimFreeName(dir.path(), info.completeBaseName(), info.suffix());
+        const QString numbered = writeFileUnderFreeName(dir.path(), info.completeBaseName(), info.suffix(), "4th");
         EXPECT_TRUE(numbered.endsWith(" 1." + info.suffix())) << numbered.toStdString();
         EXPECT_LE(QFileInfo(numbered).fileName().toUtf8().size(), MAX_FILE_NAME_BYTES);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);

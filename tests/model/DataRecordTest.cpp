@@ -164,7 +164,7 @@ QVariantMap runawayVariables(int copies, const QString& last)
 TEST(DataRecord, RunawayVariablesAreRefusedBeforeTheTextGrows)
 {
     const QString tooLong = QStringLiteral(
-        "Text variables make the text longer than 1048576 characters (a value may hold further placeholders)");
+        "Text variables make the text longer than 16384 characters (a value may hold further placeholders)");
     struct Case
     {
         const char* name;
@@ -176,6 +176,16 @@ TEST(DataRecord, RunawayVariablesAreRefusedBeforeTheTextGrows)
         // Ten copies each would give 10^7 copies of h's value, a text of 10^8 characters.
         {"ten copies through eight variables", runawayVariables(10, QString(10, 'x')), "{a}", -1},
         {"in the middle of a text", runawayVariables(10, "x"), "Lot {A} of today", -1},
+        // 273 characters of values, 34 placeholders of four levels of ten: 340,000 characters, whose labels and
+        // files would take gigabytes.
+        {"a few hundred characters of nested values",
+         {{"a", QStringLiteral("{b}").repeated(34)},
+          {"b", QStringLiteral("{c}").repeated(10)},
+          {"c", QStringLiteral("{d}").repeated(10)},
+          {"d", QStringLiteral("{e}").repeated(10)},
+          {"e", QString(10, 'x')}},
+         "{a}",
+         -1},
         // Two copies each give 2^7 = 128 copies of h's value: far below the bound.
         {"two copies through eight variables", runawayVariables(2, QString(10, 'x')), "{a}", 1280},
         {"exactly at the bound", {{"a", QString(MAX_FILLED_TEXT_LENGTH, 'y')}}, "{a}", MAX_FILLED_TEXT_LENGTH},
@@ -210,6 +220,42 @@ TEST(DataRecord, RunawayVariablesAreRefusedBeforeTheTextGrows)
     static_cast<Model::Elements::StringProperty*>(model->mainText())->set_text(QStringLiteral("{a}"), true);
     DataRecord record(QString(), QString(), QString(), QString(), runawayVariables(10, "x"));
     EXPECT_THROW(model->applyData(record), Exception);
+}
+
+TEST(DataRecord, IsbnDataWithoutADigitIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        QString data;
+        QString refusal; // empty: taken
+        QString mainText;
+    };
+    const Case cases[] = {
+        {"letters only", "ABCDEF", "ISBN data 'ABCDEF' holds no digit", {}},
+        {"hyphens only", "---", "ISBN data '---' holds no digit", {}},
+        {"hyphenated", "978-1-2345-6789-7", {}, "1234567897"},
+        {"spaced", "978 1 2345 6789 7", {}, "1234567897"},
+        {"blank keeps the template's number", "  ", {}, "<own>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto model = newDocument(QStringLiteral("isbn-13"));
+        const QVariantMap before = model->save();
+        const QString own = model->get_isbn()->mainText();
+        try
+        {
+            EXPECT_TRUE(model->applyData(DataRecord(c.data)));
+            EXPECT_TRUE(c.refusal.isEmpty());
+            EXPECT_EQ(model->get_isbn()->mainText(), c.mainText == "<own>" ? own : c.mainText);
+        }
+        catch (const Exception& e)
+        {
+            EXPECT_EQ(e.message(), c.refusal);
+            EXPECT_EQ(model->save(), before);
+        }
+    }
 }
 
 struct ApplyCase

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -19,7 +20,7 @@ namespace
 constexpr char TMPFS_OPTIONS[] = "size=1m,mode=0777";
 const QString FILLER = QStringLiteral(".filler");
 
-void fill(const QString& folder)
+void fill(const QString& folder, qint64 room)
 {
     QFile filler(QDir(folder).filePath(FILLER));
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -28,6 +29,9 @@ void fill(const QString& folder)
     while (filler.write(block) == block.size())
     {
     }
+    // Whole blocks are given back, so that exactly `room` bytes of data fit.
+    if (room > 0)
+        filler.resize(std::max<qint64>(0, filler.size() - room));
 }
 
 } // namespace
@@ -57,21 +61,26 @@ QStringList FullDisk::command(const QString& program, const QStringList& argumen
 {
     if (m_mounted || !m_full)
         return QStringList{program} + arguments;
-    // SIG_IGN survives exec, so the program sees EFBIG instead of being killed by SIGXFSZ.
-    return QStringList{"bash", "-c", "ulimit -f 0 && trap '' XFSZ && exec \"$0\" \"$@\"", program} + arguments;
+    // SIG_IGN survives exec, so the program sees EFBIG instead of being killed by SIGXFSZ. The limit is in blocks
+    // of 1024 bytes.
+    return QStringList{"bash", "-c",
+                       QStringLiteral("ulimit -f %1 && trap '' XFSZ && exec \"$0\" \"$@\"").arg(m_room / 1024),
+                       program} +
+           arguments;
 }
 
 std::shared_ptr<void> FullDisk::failWritesHere() const
 {
     if (m_mounted || !m_full)
         return nullptr;
-    return std::make_shared<FileSizeLimit>(0);
+    return std::make_shared<FileSizeLimit>(static_cast<rlim_t>(m_room));
 }
 
-void FullDisk::makeFull()
+void FullDisk::makeFull(qint64 room)
 {
+    m_room = room;
     if (m_mounted)
-        fill(m_mountPoint);
+        fill(m_mountPoint, room);
     m_full = true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <memory>
 
 namespace Testing
@@ -36,8 +37,9 @@ public:
     /// a file-size limit of 0 with SIGXFSZ ignored. Hold it only around the call under test.
     std::shared_ptr<void> failWritesHere() const;
 
-    /// Fills the disk (or sets the limit): files put into the folder before stay readable.
-    void makeFull();
+    /// Fills the disk (or sets the limit) but for `room` bytes, a multiple of 4096: a write of more data than that
+    /// is cut short by the full disk (or the limit) part way. Files put into the folder before stay readable.
+    void makeFull(qint64 room = 0);
     /// Frees the disk (or lifts the limit): later writes succeed.
     void makeRoom();
 
@@ -46,6 +48,7 @@ private:
     QString m_folder;
     bool m_mounted = false;
     bool m_full = false;
+    qint64 m_room = 0;
 };
 
 } // namespace Testing

@@ -4,6 +4,7 @@
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 using namespace BarcodesLib;
@@ -79,6 +80,19 @@ TEST(TextAdapter, RunawayVariablesAreRefusedBeforeTheTextGrows)
     a->setVariable("h", "xxxxxxxxxx");
     EXPECT_THROW(add(*a, "{a}", 0, 0, 0), std::length_error);
     EXPECT_TRUE(a->items().empty());
+    // A few hundred characters of values nested four levels deep (340,000 characters) are refused as well.
+    std::string a34;
+    for (int k = 0; k < 34; ++k)
+        a34 += "{b}";
+    std::map<std::string, std::string> nested{{"a", a34}, {"e", "xxxxxxxxxx"}};
+    for (const char* level : {"b{c}", "c{d}", "d{e}"})
+    {
+        std::string value;
+        for (int k = 0; k < 10; ++k)
+            value += std::string("{") + level[2] + "}";
+        nested[std::string(1, level[0])] = value;
+    }
+    EXPECT_THROW(TextAdapter::replaceVariables("{a}", nested), std::length_error);
     // Up to the bound a text is filled in.
     const std::string atBound(TextAdapter::MAX_TEXT_LENGTH, 'y');
     EXPECT_EQ(TextAdapter::replaceVariables("{v}", {{"v", atBound}}).size(), TextAdapter::MAX_TEXT_LENGTH);
