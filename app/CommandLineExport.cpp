@@ -382,8 +382,8 @@ int Application::runCommandLine()
             grid->insertColumn(it.key(), it.value().toString());
 
         const QString mode = option(m_parser, "mode", QStringLiteral("data")).toLower();
-        const bool knownMode = mode == QLatin1String("single") || mode == QLatin1String("data") ||
-                               mode == QLatin1String("counter");
+        const bool knownMode =
+            mode == QLatin1String("single") || mode == QLatin1String("data") || mode == QLatin1String("counter");
         if (knownMode && withoutDataColumns)
             spdlog::warn("{}", NO_DATA_COLUMNS_WARNING);
         if (mode == QLatin1String("single"))

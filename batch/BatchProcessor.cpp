@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <vector>
 #include <spdlog/spdlog.h>
+#include <vector>
 
 namespace
 {
@@ -115,9 +115,9 @@ struct Runs
     void add(const std::shared_ptr<void>& state, const QFuture<void>& worker)
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const Entry& e) { return e.worker.isFinished(); }),
-                      entries.end());
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.worker.isFinished(); }),
+            entries.end());
         entries.push_back({state, worker});
     }
 
@@ -350,8 +350,7 @@ private:
 };
 
 BatchProcessor::BatchProcessor(GeneratorsFactoryPtr factory, const QVariantMap& saved, const QString& name)
-    : m_factory(std::move(factory)), m_savedMap(saved), m_barcodeName(name),
-      m_state(std::make_shared<RunState>(name))
+    : m_factory(std::move(factory)), m_savedMap(saved), m_barcodeName(name), m_state(std::make_shared<RunState>(name))
 {
     try
     {
@@ -474,7 +473,8 @@ void BatchProcessor::run(QVariantMap params, QJSValue callback)
     // The program ends every run before it quits: a run left going would otherwise outlive the services it uses.
     static std::once_flag endRunsAtQuit;
     if (QCoreApplication* app = QCoreApplication::instance())
-        std::call_once(endRunsAtQuit, [app] { connect(app, &QCoreApplication::aboutToQuit, &BatchProcessor::endRuns); });
+        std::call_once(endRunsAtQuit,
+                       [app] { connect(app, &QCoreApplication::aboutToQuit, &BatchProcessor::endRuns); });
     auto run = std::make_shared<Run>(this, std::move(params));
     m_worker = QtConcurrent::run([run]() { run->process(); });
     Runs::instance().add(m_state, m_worker);

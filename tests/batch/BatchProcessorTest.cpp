@@ -13,8 +13,8 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>

@@ -1,10 +1,10 @@
 // What the batch wizard's QML tests need from the native side: real processors over default barcodes, the export
-// formats and a scratch folder for data files.
+// formats, a scratch folder for data files, the log's lines and the end of every run.
 #pragma once
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <memory>
 

@@ -453,7 +453,7 @@ Item {
         // A real run left going by Go Back: reopening and closing the wizard, and the collection of the old page's
         // processor, never stop it; every row is written whole and the run's lines reach the log.
         function test_aRunLeftGoingWritesEveryRow() {
-            var rows = 3000;
+            var rows = 5000;
             var barcodes = [["data"]];
             for (var i = 0; i < rows; ++i)
                 barcodes.push(["400638133393"]);
@@ -480,7 +480,8 @@ Item {
 
             tryVerify(function () {
                 var lines = BatchTest.logLines();
-                return lines.indexOf("info Generation finished") >= 0 || lines.indexOf("info Generation cancelled") >= 0;
+                return lines.indexOf("info Generation finished") >= 0
+                        || lines.indexOf("info Generation cancelled") >= 0;
             }, 300000);
             BatchTest.endRuns();
             var sizes = BatchTest.fileSizes(folder);
