@@ -8,6 +8,7 @@
 #include "model/SavedBarcode.h"
 #include "model/elements/WiFi.h"
 #include "rendering/Export.h"
+#include "tests/app/TestApplication.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QClipboard>

@@ -214,8 +214,10 @@ TEST_F(UiTest, PopupMenuStaysWithinTheWindow)
     QWidget window;
     window.setGeometry(100, 100, 300, 200);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Without a window manager nothing activates the window: the menu's owner is taken as the active window.
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::activeWindow(), &window);
     struct Case
     {
         const char* name;
