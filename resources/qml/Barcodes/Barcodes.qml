@@ -138,7 +138,7 @@ FocusScope {
         return function () {
             var path = api.makeBarcode(id);
             if (path !== "" && !filterShows(fileName(path)))
-                clearFilterFor(path);
+                showAllTiles();
             page.pathToSelectOnNextUpdate = path;
         };
     }
@@ -150,7 +150,7 @@ FocusScope {
 
     // Shows every tile again for a barcode whose tile is still to come: the rows that come back now are not the
     // ones it waits for.
-    function clearFilterFor(path) {
+    function showAllTiles() {
         keepSelectionWish = true;
         filter.text = "";
         keepSelectionWish = false;
