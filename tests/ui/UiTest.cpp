@@ -2,10 +2,10 @@
 
 #include "tests/ui/ModalCloser.h"
 #include "tests/ui/QtPrinters.h"
+#include "ui/QmlWidget.h"
 #include "ui/UiTypes.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -211,13 +211,16 @@ TEST_F(UiTest, PopupMenuCallsTheChosenItemsAction)
 
 TEST_F(UiTest, PopupMenuStaysWithinTheWindow)
 {
+    // The scene of a window, as the program hosts its pages: menus opened from it belong to that window.
     QWidget window;
     window.setGeometry(100, 100, 300, 200);
+    auto* host = new QmlWidget(nullptr, &window);
+    QQmlComponent component(host->engine());
+    component.setData(CALLER_QML, QUrl(QStringLiteral("file:///UiTest.qml")));
+    std::unique_ptr<QObject> caller(component.create());
+    ASSERT_TRUE(caller) << component.errorString().toStdString();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // Without a window manager nothing activates the window: the menu's owner is taken as the active window.
-    QApplication::setActiveWindow(&window);
-    ASSERT_EQ(QApplication::activeWindow(), &window);
     struct Case
     {
         const char* name;
@@ -236,7 +239,10 @@ TEST_F(UiTest, PopupMenuStaysWithinTheWindow)
             shown = widget->geometry();
             QTest::keyClick(widget, Qt::Key_Escape);
         });
-        EXPECT_EQ(call("popup", c.at.x(), c.at.y()).toInt(), -1);
+        QVariant chosen;
+        QMetaObject::invokeMethod(caller.get(), "popup", Q_RETURN_ARG(QVariant, chosen), Q_ARG(QVariant, c.at.x()),
+                                  Q_ARG(QVariant, c.at.y()));
+        EXPECT_EQ(chosen.toInt(), -1);
         ASSERT_TRUE(closer.acted());
         EXPECT_EQ(shown.y(), c.at.y());
         if (c.endsAtTheRightEdge)
