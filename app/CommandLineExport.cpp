@@ -366,16 +366,20 @@ int Application::runCommandLine()
             throw Exception(QStringLiteral("Symbology parameter (--symbology) is not defined"));
         spdlog::info(" - symbology: {}", symbology);
 
-        const QVariantMap saved = modelFromSymbology(symbology, m_parser, m_factory, m_storage)->save();
+        const auto model = modelFromSymbology(symbology, m_parser, m_factory, m_storage);
+        const QVariantMap saved = model->save();
 
         const QString source = option(m_parser, "source");
         if (source.isEmpty())
             return exportSingle(saved, m_factory, m_parser);
 
         const Batch::GridRows rows = Batch::readGridFile(source);
-        // Judged on the file's first row as the names of its columns, as the wizard judges its data; a first row
-        // without "data" is read as a row of data (and its names are lost for {variables}).
-        const bool withoutDataColumns = !rows.empty() && !hasDataColumn(rows.front());
+        // Judged on the file's first row as the names of its columns, as the wizard judges its data. A first row
+        // without "data" is read as a row of data (its names are lost for {variables}), so its first column still
+        // feeds a barcode whose text is its data; the text of a contact, Wi-Fi or payment code is built from its
+        // fields instead and stays the same on every row.
+        const bool textFromFields = model->vcard() || model->wifi() || model->epc();
+        const bool withoutDataColumns = textFromFields && !rows.empty() && !hasDataColumn(rows.front());
         const GridPtr grid = Batch::makeGrid(rows);
         const QVariantMap variables = textVariablesFromArguments(m_parser);
         for (auto it = variables.cbegin(); it != variables.cend(); ++it)

@@ -706,26 +706,47 @@ TEST(CommandLineExport, DataWithoutADataColumnIsWarnedOnceBeforeTheFirstRow)
     struct Case
     {
         const char* name;
+        const char* symbology;
         QByteArray csv;
         QStringList arguments; // "<out>" stands for the output folder
         bool warned;
         int files;
     };
-    // A first row without "data" is read as a row of data too.
+    // A first row without "data" is read as a row of data too: its first column still feeds a plain symbol, while
+    // a Wi-Fi code's text comes from its fields.
     const Case cases[] = {
         {"counter names, no data column",
+         "qr-wifi-code",
          "ssid,password\nhome,secret\nwork,hidden\n",
          {"--mode=counter", "--output=<out>/wifi.png"},
          true,
          3},
-        {"one PDF, no data column", "ssid\nhome\nwork\n", {"--mode=single", "--output=<out>/wifi.pdf"}, true, 1},
+        {"one PDF, no data column",
+         "qr-wifi-code",
+         "ssid\nhome\nwork\n",
+         {"--mode=single", "--output=<out>/wifi.pdf"},
+         true,
+         1},
         {"a variable named data is no column of the file",
+         "qr-wifi-code",
          "ssid\nhome\nwork\n",
          {"--mode=counter", "--output=<out>/wifi.png", "--var=data=same"},
          true,
          3},
-        {"a DATA column in capitals", "DATA,ssid\none,home\ntwo,work\n", {"--output=<out>/.png"}, false, 2},
-        {"an addon column", "Addon\n12\n34\n", {"--mode=counter", "--output=<out>/addon.png"}, false, 3},
+        {"a DATA column in capitals",
+         "qr-wifi-code",
+         "DATA,ssid\none,home\ntwo,work\n",
+         {"--output=<out>/.png"},
+         false,
+         2},
+        {"an addon column", "qr-code", "Addon\n12\n34\n", {"--mode=counter", "--output=<out>/addon.png"}, false, 3},
+        {"a plain symbol takes the first column", "qr-code", "1001\n1002\n", {"--output=<out>/.png"}, false, 2},
+        {"a plain symbol takes a first row without data too",
+         "qr-code",
+         "ssid,password\nhome,secret\n",
+         {"--output=<out>/.png"},
+         false,
+         2},
     };
     for (const Case& c : cases)
     {
@@ -734,7 +755,7 @@ TEST(CommandLineExport, DataWithoutADataColumnIsWarnedOnceBeforeTheFirstRow)
         const QString out = scratch.path("out");
         const QString source = scratch.path("rows.csv");
         writeFile(source, c.csv);
-        QStringList arguments = {"--symbology=qr-code", "--source=" + source};
+        QStringList arguments = {QStringLiteral("--symbology=%1").arg(QLatin1String(c.symbology)), "--source=" + source};
         for (const QString& argument : c.arguments)
             arguments.append(QString(argument).replace("<out>", out));
         const ProgramResult result = scratch.run(arguments);

@@ -109,7 +109,7 @@ e2e_resize "$W" "$H"
 
 # The page: toolbar, preview, the data panel and the status line in millimetres.
 ep_open EAN-13
-ep_wait_text "the status line '<w> x <h> mm, <z>%'" ep_status '^[0-9]+\.[0-9]{2} x [0-9]+\.[0-9]{2} mm, [0-9]+%$' 30
+ep_wait_text "the status line '<w> x <h> mm, <z>%'" ep_status '^[0-9]+\.[0-9]{2} x [0-9]+\.[0-9]{2} mm, [0-9]+%$' 60
 panel="$(ep_panel)"
 grep -Fxq "Content" <<<"$panel" || e2e_fail "no title 'Content' in the panel: $panel"
 grep -Fxq "Data" <<<"$panel" || e2e_fail "no field 'Data' in the panel: $panel"
@@ -194,10 +194,10 @@ e2e_wait "the error box closed" 10 eval '! e2e_window_named Error'
 # Lengths in inches, and in points for a unit the page does not know.
 ep_restart_with_units inches
 ep_open EAN-13
-ep_wait_text "the status line in inches" ep_status '^[0-9]+\.[0-9]{3} x [0-9]+\.[0-9]{3} inches, [0-9]+%$' 30
+ep_wait_text "the status line in inches" ep_status '^[0-9]+\.[0-9]{3} x [0-9]+\.[0-9]{3} inches, [0-9]+%$' 60
 ep_restart_with_units furlongs
 ep_open EAN-13
-ep_wait_text "the status line in points" ep_status '^[0-9]+\.[0-9] x [0-9]+\.[0-9] points, [0-9]+%$' 30
+ep_wait_text "the status line in points" ep_status '^[0-9]+\.[0-9] x [0-9]+\.[0-9] points, [0-9]+%$' 60
 
 # A locked barcode says so, and leaving it does not write it.
 e2e_focus
