@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/WriteAll.h"
 
 #include <QFile>
 #include <algorithm>
@@ -72,24 +73,6 @@ QByteArray randomName(const QByteArray& pattern)
     for (int i = std::max(0, name.size() - 6); i < name.size(); ++i)
         name[i] = LETTERS[letter(random)];
     return name;
-}
-
-int writeAll(int handle, const QByteArray& data)
-{
-    const char* next = data.constData();
-    qint64 left = data.size();
-    while (left > 0)
-    {
-        const ssize_t written = ::write(handle, next, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        // A regular file takes at least one byte of a write or says why not.
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        next += written;
-        left -= written;
-    }
-    return 0;
 }
 
 int closeHandle(int& handle)
@@ -247,4 +230,22 @@ int closeUnnamedFile(UnnamedFile& file)
         file.temporaryPath.clear();
     }
     return error;
+}
+
+int writeAll(int handle, const QByteArray& data)
+{
+    const char* next = data.constData();
+    qint64 left = data.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(handle, next, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A regular file takes at least one byte of a write or says why not.
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        next += written;
+        left -= written;
+    }
+    return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/WriteAll.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,23 +32,6 @@ int ensureTrashFolder(const QByteArray& path)
         return ENOTDIR;
     if (info.st_uid != ::geteuid())
         return EACCES;
-    return 0;
-}
-
-int writeAll(int handle, const QByteArray& data)
-{
-    const char* next = data.constData();
-    qint64 left = data.size();
-    while (left > 0)
-    {
-        const ssize_t written = ::write(handle, next, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        next += written;
-        left -= written;
-    }
     return 0;
 }
 
