@@ -272,6 +272,9 @@ Item {
         visible: tile.pointed && !tile.renaming && tile.hint !== ""
         delay: 1000
         timeout: 5000
+        // A hint never takes a key: by default a popup closes on Escape and keeps the key, so the Escape meant for
+        // a rename in progress only closed the hint of the tile under the pointer.
+        closePolicy: Popup.NoAutoClose
         width: hintText.implicitWidth + 20
         leftPadding: 10
         rightPadding: 10
