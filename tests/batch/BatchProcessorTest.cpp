@@ -6,6 +6,7 @@
 
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/support/LogLineSink.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 #include <thread>
 
@@ -123,27 +123,7 @@ public:
     QStringList lines() const { return m_sink->lines(); }
 
 private:
-    class Sink : public spdlog::sinks::base_sink<std::mutex>
-    {
-    public:
-        QStringList lines()
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            return m_lines;
-        }
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& message) override
-        {
-            const spdlog::string_view_t level = spdlog::level::to_string_view(message.level);
-            m_lines.append(QString::fromUtf8(level.data(), static_cast<int>(level.size())) + ' ' +
-                           QString::fromUtf8(message.payload.data(), static_cast<int>(message.payload.size())));
-        }
-        void flush_() override {}
-
-    private:
-        QStringList m_lines;
-    };
+    using Sink = Testing::LogLineSink;
 
     std::shared_ptr<Sink> m_sink;
     std::shared_ptr<spdlog::logger> m_previous;

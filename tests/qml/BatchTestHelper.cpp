@@ -5,12 +5,11 @@
 #include "model/GeneratorBridge.h"
 #include "model/Main.h"
 #include "rendering/Export.h"
+#include "tests/support/LogLineSink.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlEngine>
-#include <mutex>
-#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
 namespace
@@ -56,26 +55,8 @@ QString BatchTestHelper::writeText(const QString& name, const QString& text)
     return path;
 }
 
-class BatchTestHelper::LogSink : public spdlog::sinks::base_sink<std::mutex>
+class BatchTestHelper::LogSink : public Testing::LogLineSink
 {
-public:
-    QStringList lines()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return m_lines;
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override
-    {
-        const spdlog::string_view_t level = spdlog::level::to_string_view(message.level);
-        m_lines.append(QString::fromUtf8(level.data(), static_cast<int>(level.size())) + ' ' +
-                       QString::fromUtf8(message.payload.data(), static_cast<int>(message.payload.size())));
-    }
-    void flush_() override {}
-
-private:
-    QStringList m_lines;
 };
 
 QVariantList BatchTestHelper::fileSizes(const QString& folder) const
