@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <condition_variable>
 #include <limits>
@@ -107,6 +108,8 @@ struct FileRow
     QString directory;
     QString baseName;
     QString suffix;
+    /// The folder takes names that differ only in case for one file.
+    bool foldsCase = false;
 };
 
 FileRow renderFileRow(int row, const Model::SavedBarcode& savedTemplate, const BatchSourceGrid& grid,
@@ -268,21 +271,25 @@ private:
     bool m_stop = false;
 };
 
-// A path as one file: absolute, without "." and ".." parts. The naming strategies make such paths already, and
-// they are taken as they are: the loop asks for a key per row.
-QString pathKey(const QString& path)
+// A path as one file: absolute, without "." and ".." parts, and case-folded in a folder that takes names differing
+// only in case for one file. The naming strategies make such paths already, and they are taken as they are: the loop
+// asks for a key per row.
+QString pathKey(const QString& path, bool foldsCase)
 {
-    if (path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("/.")) && !path.contains(QLatin1String("//")))
-        return path;
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString key = path;
+    if (!path.startsWith(QLatin1Char('/')) || path.contains(QLatin1String("/.")) || path.contains(QLatin1String("//")))
+        key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return foldsCase ? key.toCaseFolded() : key;
 }
 
 /// The file names of one separate-files run, given out in row order. No row's file replaces a file written earlier
-/// in the same run: when overwriting, a row whose path was given out already takes the next name of the free-name
-/// numbering that is neither given out nor another row's own path (a file of that name from before the run is
-/// replaced); otherwise every name is one that no file had and no earlier row was given. A file takes its name only
-/// once it is complete (the writers), so a name is never claimed by an empty file. The numbering of each base name
-/// goes on where it got to, so that many rows of one name cost as little as rows of different names.
+/// in the same run, also where two names differ only in case in a folder that takes them for one file (FAT, exFAT,
+/// SMB shares: such a folder is found out once, and its names are compared case-folded): when overwriting, a row whose
+/// path was given out already takes the next name of the free-name numbering that is neither given out nor another
+/// row's own path (a file of that name from before the run is replaced); otherwise every name is one that no file had
+/// and no earlier row was given. A file takes its name only once it is complete (the writers), so a name is never
+/// claimed by an empty file. The numbering of each base name goes on where it got to, so that many rows of one name
+/// cost as little as rows of different names.
 class RunNames
 {
 public:
@@ -291,21 +298,23 @@ public:
         m_given.reserve(grid.rowCount());
     }
 
-    /// Names the row's file: its folder (made when missing, stale temporary files of ours removed from it once), and
-    /// its path.
+    /// Names the row's file: its folder (made when missing, stale temporary files of ours removed from it and its
+    /// handling of case found out, once), and its path.
     void claim(FileRow& file)
     {
         try
         {
             const QFileInfo info(file.gridPath);
             const QString directory = QDir::toNativeSeparators(info.absolutePath());
-            if (!m_folders.contains(directory))
+            auto folder = m_folders.find(directory);
+            if (folder == m_folders.end())
             {
                 makeDirectory(directory);
-                m_folders.insert(directory);
                 if (const int removed = removeStaleTemporaryFiles(directory))
                     spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
+                folder = m_folders.insert(directory, folderFoldsCase(directory));
             }
+            const bool folds = folder.value();
             const QString baseName = sanitizeFileName(info.completeBaseName(), info.suffix());
             std::lock_guard<std::mutex> lock(m_mutex);
             if (file.exportFailed)
@@ -319,32 +328,33 @@ public:
                 file.directory = directory;
                 file.baseName = baseName;
                 file.suffix = info.suffix();
+                file.foldsCase = folds;
                 file.path = reserveFreeName(
                     directory, baseName, info.suffix(),
                     [&](const QString& candidate) {
-                        return !m_given.contains(pathKey(candidate)) && !QFileInfo::exists(candidate);
+                        return !m_given.contains(pathKey(candidate, folds)) && !QFileInfo::exists(candidate);
                     },
                     m_memory);
-                m_given.insert(pathKey(file.path));
+                m_given.insert(pathKey(file.path, folds));
                 return;
             }
             file.overwrite = true;
-            QString key = pathKey(file.gridPath);
+            QString key = pathKey(file.gridPath, folds);
             if (!m_given.contains(key))
             {
                 file.path = QDir::toNativeSeparators(file.gridPath);
             }
             else
             {
-                const QSet<QString>& ownPaths = rowsOwnPaths();
+                const QSet<QString>& ownPaths = rowsOwnPaths(folds);
                 file.path = reserveFreeName(
                     directory, baseName, info.suffix(),
                     [&](const QString& candidate) {
-                        const QString candidateKey = pathKey(candidate);
+                        const QString candidateKey = pathKey(candidate, folds);
                         return !m_given.contains(candidateKey) && !ownPaths.contains(candidateKey);
                     },
                     m_memory);
-                key = pathKey(file.path);
+                key = pathKey(file.path, folds);
             }
             m_given.insert(key);
         }
@@ -362,35 +372,38 @@ public:
         const QString path = reserveFreeName(
             file.directory, file.baseName, file.suffix,
             [&](const QString& candidate) {
-                return !m_given.contains(pathKey(candidate)) && pending.nameIfFree(candidate);
+                return !m_given.contains(pathKey(candidate, file.foldsCase)) && pending.nameIfFree(candidate);
             },
             m_memory);
-        m_given.insert(pathKey(path));
+        m_given.insert(pathKey(path, file.foldsCase));
         return path;
     }
 
 private:
-    /// Every row's own path, gathered when two rows first share one.
-    const QSet<QString>& rowsOwnPaths()
+    /// Every row's own path, gathered when two rows first share one; case-folded for a folder that folds case.
+    const QSet<QString>& rowsOwnPaths(bool foldsCase)
     {
-        if (m_ownPaths.isEmpty())
+        QSet<QString>& paths = foldsCase ? m_ownPathsFolded : m_ownPaths;
+        if (paths.isEmpty())
         {
             const int count = m_grid.rowCount();
-            m_ownPaths.reserve(count);
+            paths.reserve(count);
             for (int row = 0; row < count; ++row)
-                m_ownPaths.insert(pathKey(m_grid.value(row, BatchSourceGrid::FILE_NAME_COLUMN)));
+                paths.insert(pathKey(m_grid.value(row, BatchSourceGrid::FILE_NAME_COLUMN), foldsCase));
         }
-        return m_ownPaths;
+        return paths;
     }
 
     const BatchSourceGrid& m_grid;
     const bool m_overwrite;
-    QSet<QString> m_folders;
+    /// Each folder named so far, and whether it folds case.
+    QHash<QString, bool> m_folders;
     /// The loop names rows while writers may ask for a name again.
     std::mutex m_mutex;
     /// The paths given out so far; when overwriting, also every row's own path.
     QSet<QString> m_given;
     QSet<QString> m_ownPaths;
+    QSet<QString> m_ownPathsFolded;
     FreeNameMemory m_memory;
 };
 
@@ -562,26 +575,35 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     if (stopped(0.97))
         return QString();
 
-    QString path = QDir::toNativeSeparators(output.absoluteFilePath());
-    if (output.exists())
+    const QString path = QDir::toNativeSeparators(output.absoluteFilePath());
+    if (overwrite)
     {
-        if (overwrite)
+        if (output.exists())
         {
             pending.addLine(QStringLiteral("WARNING: File '%1' exists, overwriting").arg(path));
+            pending.report(progress, 0.98, STATUS_SAVING);
         }
-        else
-        {
-            const QString freePath = reserveFreeName(directory, output.completeBaseName(), output.suffix());
-            pending.addLine(QStringLiteral("WARNING: File '%1' exists, saving to '%2'").arg(path, freePath));
-            path = freePath;
-        }
+        pending.report(progress, 0.99, STATUS_SAVING);
+        if (const int removed = removeStaleTemporaryFiles(directory))
+            spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    // The complete PDF takes the first free name of the numbering and never replaces a file: a name that another run
+    // or program takes while this one is saving is skipped, so neither PDF is lost.
+    if (const int removed = removeStaleTemporaryFiles(directory))
+        spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
+    PendingFile file(path, bytes, QString(), true);
+    const QString written = reserveFreeName(directory, output.completeBaseName(), output.suffix(),
+                                            [&](const QString& candidate) { return file.nameIfFree(candidate); });
+    if (written != path)
+    {
+        pending.addLine(QStringLiteral("WARNING: File '%1' exists, saving to '%2'").arg(path, written));
         pending.report(progress, 0.98, STATUS_SAVING);
     }
     pending.report(progress, 0.99, STATUS_SAVING);
-    if (const int removed = removeStaleTemporaryFiles(directory))
-        spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
-    writeFile(path, bytes);
-    return path;
+    return written;
 }
 
 } // namespace Batch

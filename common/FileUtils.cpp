@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -309,6 +310,36 @@ QString writeFileUnderFreeName(const QString& directory, const QString& baseName
     PendingFile file(dir.absoluteFilePath(fittingName(baseName, QStringLiteral(".%1").arg(extension))), data);
     return firstFreeName(directory, baseName, extension,
                          [&](const QString& candidate) { return file.nameIfFree(candidate); });
+}
+
+bool folderFoldsCase(const QString& directory)
+{
+    // ".case.tessara-" and six random lower-case letters: a name of ours that removeStaleTemporaryFiles knows, should
+    // a killed run leave it behind.
+    const QDir dir(directory);
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        QString name = QStringLiteral(".case") + TEMPORARY_TAG;
+        for (int i = 0; i < TEMPORARY_RANDOM_LENGTH; ++i)
+            name += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+        const QString lower = dir.filePath(name);
+        const QString upper = dir.filePath(name.toUpper());
+        // Only a name that is free in both forms tells anything.
+        if (QFileInfo(upper).exists() || QFileInfo(upper).isSymLink())
+            continue;
+        QFile probe(lower);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        {
+            if (QFileInfo(lower).exists() || QFileInfo(lower).isSymLink())
+                continue;
+            return false;
+        }
+        probe.close();
+        const bool folds = QFileInfo::exists(upper);
+        probe.remove();
+        return folds;
+    }
+    return false;
 }
 
 bool isTemporaryFileName(const QString& name)

@@ -106,6 +106,11 @@ constexpr int MAX_FILE_NAME_BYTES = 255;
 /// run that was killed: one hour. A younger one may be another process at work.
 constexpr qint64 STALE_TEMPORARY_FILE_SECONDS = 60 * 60;
 
+/// True when names that differ only in case name one file in the folder (FAT, exFAT, SMB shares): found out with a
+/// hidden temporary file of ours, made, looked up under its upper-case name and removed. False for a folder that
+/// cannot take the file.
+bool folderFoldsCase(const QString& directory);
+
 /// True for the names of the temporary files that PendingFile may give content next to its target (".<name>.tessara-"
 /// and six letters or digits).
 bool isTemporaryFileName(const QString& name);

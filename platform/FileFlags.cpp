@@ -85,6 +85,12 @@ int closeHandle(int& handle)
     return result == 0 || errno == EINTR ? 0 : errno;
 }
 
+// The answers of a file system that does not offer a call at all (no hard links, no rename flags).
+bool refusesCall(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // Links the nameless file's content under `target`; EEXIST when something is there already.
 int linkNameless(int handle, const QByteArray& target)
 {
@@ -179,11 +185,26 @@ int linkUnnamedFile(UnnamedFile& file, const QString& path)
     if (::link(file.temporaryPath.constData(), target.constData()) != 0)
     {
         const int error = errno;
-        if (error != EPERM && error != EOPNOTSUPP)
+        if (!refusesCall(error))
             return error;
         // File systems without hard links may still rename without replacing.
         if (::renameat2(AT_FDCWD, file.temporaryPath.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0)
-            return errno == EINVAL ? error : errno;
+        {
+            const int renameError = errno;
+            if (!refusesCall(renameError) && renameError != EINVAL)
+                return renameError;
+            // Neither (FAT through FUSE, some network mounts): the name is taken only when nothing is there now. A
+            // file that another program makes under it between the look and the rename is replaced.
+            struct stat existing = {};
+            if (::lstat(target.constData(), &existing) == 0)
+                return EEXIST;
+            if (errno != ENOENT)
+                return errno;
+            if (::rename(file.temporaryPath.constData(), target.constData()) != 0)
+                return errno;
+            file.temporaryPath.clear();
+            return 0;
+        }
     }
     ::unlink(file.temporaryPath.constData());
     file.temporaryPath.clear();

@@ -73,7 +73,9 @@ int writeUnnamedFile(const QString& folder, const QString& temporaryTemplate, co
 
 /// Gives the written content the name `path` in one step, only where nothing exists: EEXIST when any entry of that
 /// name is there (a dangling symbolic link too, which is never followed); the content is then kept for another name.
-/// Returns 0 on success, otherwise the system's error code (errno).
+/// Where the file system can neither link nor rename without replacing (FAT through FUSE, some network mounts), the
+/// name is looked at and then renamed to: a file that another program makes there in between is replaced. Returns 0
+/// on success, otherwise the system's error code (errno).
 int linkUnnamedFile(UnnamedFile& file, const QString& path);
 
 /// Puts the written content in place of `path` in one step (rename), with the permissions of the regular file it

@@ -9,6 +9,7 @@
 #include "rendering/Export.h"
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/support/FatVolume.h"
 #include "tests/support/FullDisk.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -248,6 +250,109 @@ TEST(BatchLoops, ManyRowsAlikeKeepTheRowOrder)
     }
 }
 
+// FAT through FUSE (as USB sticks and memory cards are mounted) has no hard links, cannot rename without replacing,
+// and takes names that differ only in case for one file; an ordinary folder keeps such names apart.
+TEST(BatchLoops, EveryRowGetsAFileOfItsOwnOnAVolumeWithoutHardLinks)
+{
+    struct Case
+    {
+        const char* name;
+        bool onFat;
+        bool overwrite;
+        QStringList before; // files there before the run, holding "old"
+        QStringList names;  // the file name of each row
+        QStringList exported;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"new files, free names",
+         true,
+         false,
+         {},
+         {"one", "two", "three"},
+         {"one.svg", "two.svg", "three.svg"},
+         {"one.svg", "three.svg", "two.svg"}},
+        {"names that differ in case, free names",
+         true,
+         false,
+         {},
+         {"ABC", "abc"},
+         {"ABC.svg", "abc 1.svg"},
+         {"ABC.svg", "abc 1.svg"}},
+        {"names that differ in case, overwriting",
+         true,
+         true,
+         {},
+         {"ABC", "abc"},
+         {"ABC.svg", "abc 1.svg"},
+         {"ABC.svg", "abc 1.svg"}},
+        {"a file from before in another case, free names",
+         true,
+         false,
+         {"ONE.svg"},
+         {"one"},
+         {"one 1.svg"},
+         {"ONE.svg", "one 1.svg"}},
+        {"a file from before, overwriting", true, true, {"one.svg"}, {"one"}, {"one.svg"}, {"one.svg"}},
+        {"names that differ in case in an ordinary folder, overwriting",
+         false,
+         true,
+         {},
+         {"ABC", "abc"},
+         {"ABC.svg", "abc.svg"},
+         {"ABC.svg", "abc.svg"}},
+    };
+    QTemporaryDir parent;
+    Testing::FatVolume fat(parent.path());
+    if (!fat.noFuse().isEmpty())
+        GTEST_SKIP() << fat.noFuse().toStdString();
+    ASSERT_TRUE(fat.mounted()) << fat.error().toStdString();
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir ordinary;
+        const QString dir = c.onFat ? fat.path(QStringLiteral("case%1").arg(++number)) : ordinary.path();
+        ASSERT_TRUE(QDir().mkpath(dir));
+        for (const QString& name : c.before)
+        {
+            QFile old(QDir(dir).filePath(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        GridRows rows{{"data", "file"}};
+        for (int i = 0; i < c.names.size(); ++i)
+            rows.push_back({QStringLiteral("row %1").arg(i), c.names[i]});
+        auto grid = std::make_shared<BatchSourceGrid>();
+        grid->initFromRows(rows, true);
+        makeFileNamesFromColumn(grid, QDir(dir).filePath(".svg"), "file", false);
+        ProgressLog log;
+        exportToSeparateFiles(templateOf("qr-code"), grid, c.overwrite, batchFactory(), log.callback());
+        EXPECT_EQ(log.errorCount, 0) << log.lines.join('\n').toStdString();
+        QStringList exported;
+        for (const QString& name : c.exported)
+            exported.append(" - EXPORTED TO: " + QDir(dir).filePath(name));
+        EXPECT_EQ(log.lines.filter(" - EXPORTED TO: "), exported) << log.lines.join('\n').toStdString();
+        // Each row's picture in its own file, no temporary file left; a file from before that was not to be
+        // replaced keeps its content.
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.files);
+        for (int i = 0; i < c.exported.size(); ++i)
+        {
+            QFile file(QDir(dir).filePath(c.exported[i]));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.exported[i].toStdString();
+            EXPECT_EQ(file.readAll(), svgOf(QStringLiteral("row %1").arg(i))) << c.exported[i].toStdString();
+        }
+        for (const QString& name : c.before)
+        {
+            if (c.exported.contains(name))
+                continue;
+            QFile old(QDir(dir).filePath(name));
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), QByteArray("old"));
+        }
+    }
+}
+
 TEST(BatchLoops, RowFailuresOfTheExportStep)
 {
     QTemporaryDir dir;
@@ -455,6 +560,45 @@ TEST(BatchLoops, SingleFileProgressAndExistingFiles)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().startsWith("%PDF-1.3"));
     }
+}
+
+// Two sheet runs into one PDF without overwriting, the second saving while the first does (as when a run goes on
+// after its wizard closed and another starts): each keeps its own PDF, the later one under the free name. The second
+// run is made to save at the first one's last report before it returns, where the PDF is saved or about to be.
+TEST(BatchLoops, TwoSheetRunsIntoOnePdfKeepBothPdfs)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath("sheets.pdf");
+    ProgressLog first;
+    ProgressLog second;
+    QString secondPath;
+    const ProgressCallback record = first.callback();
+    const ProgressCallback firstCallback = [&](const QStringList& lines, double progress, int errors,
+                                               const QString& status) {
+        if (status == "Saving PDF..." && second.calls == 0)
+            secondPath = exportToSingleFile(templateOf("ean-13"), dataGrid({"5901234123457"}), output, false,
+                                            batchFactory(), second.callback());
+        return record(lines, progress, errors, status);
+    };
+    const QString firstPath = exportToSingleFile(templateOf("ean-13"), dataGrid({"400638133393"}), output, false,
+                                                 batchFactory(), firstCallback);
+    ASSERT_GT(second.calls, 0);
+    EXPECT_EQ(QSet<QString>({firstPath, secondPath}), QSet<QString>({output, dir.filePath("sheets 1.pdf")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"sheets 1.pdf", "sheets.pdf"}));
+    // The run that got the other name says so.
+    const QStringList warnings = (first.lines + second.lines).filter("WARNING");
+    EXPECT_EQ(
+        warnings,
+        QStringList{
+            QStringLiteral("WARNING: File '%1' exists, saving to '%2'").arg(output, dir.filePath("sheets 1.pdf"))});
+    for (const QString& path : {firstPath, secondPath})
+        EXPECT_EQ(runTool("qpdf", {"--check", path}).exitCode, 0) << path.toStdString();
+    QFile firstPdf(firstPath);
+    QFile secondPdf(secondPath);
+    ASSERT_TRUE(firstPdf.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(secondPdf.open(QIODevice::ReadOnly));
+    EXPECT_NE(firstPdf.readAll(), secondPdf.readAll());
 }
 
 TEST(BatchLoops, AStopBetweenRowsFinishesTheRowsInHand)

@@ -1,6 +1,7 @@
 #include "common/FileUtils.h"
 
 #include "common/Exception.h"
+#include "tests/support/FatVolume.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FullDisk.h"
 
@@ -259,6 +260,38 @@ TEST(FileUtils, WritesOutputFilesWholeUnderTheirNames)
     const QString missing = dir.filePath("missing.svg");
     writeOutputFile(missing, "x");
     EXPECT_EQ(readFile(missing), QByteArray("x"));
+}
+
+// FAT through FUSE: no hard links, no rename without replacing, and names that differ only in case are one file. New
+// files still appear whole under free names only, and nothing is replaced that was not meant to be.
+TEST(FileUtils, WritesFilesOnAVolumeWithoutHardLinks)
+{
+    QTemporaryDir dir;
+    Testing::FatVolume fat(dir.path());
+    if (!fat.noFuse().isEmpty())
+        GTEST_SKIP() << fat.noFuse().toStdString();
+    ASSERT_TRUE(fat.mounted()) << fat.error().toStdString();
+
+    const QString once = fat.path("once.svg");
+    EXPECT_TRUE(writeNewFile(once, "<svg>1</svg>"));
+    EXPECT_FALSE(writeNewFile(once, "<svg>2</svg>"));
+    EXPECT_FALSE(writeNewFile(fat.path("ONCE.svg"), "<svg>3</svg>"));
+    EXPECT_EQ(readFile(once), QByteArray("<svg>1</svg>"));
+    EXPECT_EQ(writeFileUnderFreeName(fat.path(), "Once", "svg", "<svg>4</svg>"), fat.path("Once 1.svg"));
+    EXPECT_EQ(readFile(fat.path("once 1.svg")), QByteArray("<svg>4</svg>"));
+    // Replacing on purpose still works there.
+    writeOutputFile(once, "<svg>5</svg>");
+    EXPECT_EQ(readFile(once), QByteArray("<svg>5</svg>"));
+    writeFile(fat.path("whole.svg"), "<svg>6</svg>");
+    EXPECT_EQ(readFile(fat.path("whole.svg")), QByteArray("<svg>6</svg>"));
+    EXPECT_EQ(QDir(fat.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Once 1.svg", "once.svg", "whole.svg"}));
+
+    // Found out with a file of ours that is gone afterwards.
+    EXPECT_TRUE(folderFoldsCase(fat.path()));
+    EXPECT_FALSE(folderFoldsCase(dir.path()));
+    EXPECT_EQ(QDir(fat.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fat.img"});
 }
 
 TEST(FileUtils, AFullDiskLeavesOldFilesAsTheyWereAndNoNewOnes)
