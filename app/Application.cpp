@@ -113,12 +113,17 @@ int Application::dispatch()
     throw std::runtime_error("Unsupported application mode");
 }
 
-void Application::handleStopSignals()
+int Application::handleStopSignals()
 {
-    // A stop request from the session or the terminal closes the program as its Quit command does: the open editor
-    // saves, the geometry is stored and the exit code is the event loop's.
-    if (!quitEventLoopOnStopSignals())
+    // A stop request from the session or the terminal closes the window as its Quit command does: the open editor
+    // saves, a batch run left going stops after the rows in hand, the geometry is stored and the exit code is the
+    // event loop's.
+    if (isGui() && quitEventLoopOnStopSignals())
+        return 0;
+    if (isGui())
         spdlog::warn("Stop signals will end the program without closing its window first");
+    releaseStopRequests();
+    return stopRequest();
 }
 
 int Application::runGui()
@@ -127,7 +132,7 @@ int Application::runGui()
     UiController::registerTypes();
     MainWindow window(this);
     window.show();
-    // A stop request during the start (handled since handleStopSignals) may have found no event loop to end: the loop
+    // A stop request during the start (caught since the start of main) may have found no event loop to end: the loop
     // then ends as soon as it runs, and the window closes as after Quit.
     if (stopSignalReceived())
         QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection);
