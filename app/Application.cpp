@@ -115,13 +115,17 @@ int Application::dispatch()
 
 int Application::handleStopSignals()
 {
-    // A stop request from the session or the terminal closes the window as its Quit command does: the open editor
-    // saves, a batch run left going stops after the rows in hand, the geometry is stored and the exit code is the
-    // event loop's.
-    if (isGui() && quitEventLoopOnStopSignals())
-        return 0;
     if (isGui())
+    {
+        // A stop request from the session or the terminal closes the window as its Quit command does: the open
+        // editor saves, a batch run left going stops after the rows in hand, the geometry is stored and the exit code
+        // is the event loop's.
+        if (quitEventLoopOnStopSignals())
+            return 0;
         spdlog::warn("Stop signals will end the program without closing its window first");
+    }
+    // From here on a signal does what it did before main (a command-line batch catches the signals again for its
+    // run); a request caught until now is the caller's to honour.
     releaseStopRequests();
     return stopRequest();
 }
