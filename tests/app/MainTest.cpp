@@ -71,12 +71,13 @@ private:
 
 // The options of a gdb run that stops the program where Qt loads its platform plugin (inside the application object's
 // constructor, long before the start-up line), sends it the signal there, lets it run to its end and prints
-// "exit code:<code>" ("void" when a signal ended it).
+// "exit code:<code>" ("void" when a signal ended it). Any other signal goes to the program without stopping it.
 QStringList gdbSignalWhileQtStarts(const QString& signal)
 {
     const QStringList commands = {
         "set startup-with-shell off",
         "set debuginfod enabled off",
+        "handle all nostop noprint pass",
         "set breakpoint pending on",
         "break QGuiApplicationPrivate::createPlatformIntegration",
         "run",
