@@ -113,12 +113,21 @@ int Application::dispatch()
     throw std::runtime_error("Unsupported application mode");
 }
 
-void Application::handleStopSignals()
+int Application::handleStopSignals()
 {
-    // A stop request from the session or the terminal closes the program as its Quit command does: the open editor
-    // saves, the geometry is stored and the exit code is the event loop's.
-    if (!quitEventLoopOnStopSignals())
+    if (isGui())
+    {
+        // A stop request from the session or the terminal closes the window as its Quit command does: the open
+        // editor saves, a batch run left going stops after the rows in hand, the geometry is stored and the exit code
+        // is the event loop's.
+        if (quitEventLoopOnStopSignals())
+            return 0;
         spdlog::warn("Stop signals will end the program without closing its window first");
+    }
+    // From here on a signal does what it did before main (a command-line batch catches the signals again for its
+    // run); a request caught until now is the caller's to honour.
+    releaseStopRequests();
+    return stopRequest();
 }
 
 int Application::runGui()
@@ -127,7 +136,7 @@ int Application::runGui()
     UiController::registerTypes();
     MainWindow window(this);
     window.show();
-    // A stop request during the start (handled since handleStopSignals) may have found no event loop to end: the loop
+    // A stop request during the start (caught since the start of main) may have found no event loop to end: the loop
     // then ends as soon as it runs, and the window closes as after Quit.
     if (stopSignalReceived())
         QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -56,9 +56,13 @@ public:
     void setupLogging();
     /// Logs "Tessara <version>, running on <system> <version text>".
     void logStartup();
-    /// The user interface's handling of SIGTERM and SIGINT, in place from the start of its run: a request ends the
-    /// program in order (exit code 0), also one that arrives before the window is built or its event loop runs.
-    void handleStopSignals();
+    /// Hands the stop requests that main has caught from its start (catchStopRequests) over to the mode. The user
+    /// interface handles SIGTERM, SIGINT and SIGHUP from here on: a request ends the program in order (exit code 0),
+    /// also one caught before or one that arrives before the window is built or its event loop runs; the result is
+    /// then 0. Every other mode gets the signals' actions from before main back, so that it meets a signal as it
+    /// always did, and the result is the signal of a request caught while starting (which ends the mode before its
+    /// work), or 0.
+    int handleStopSignals();
     /// The encoder lock, the shared generator registry and the barcode library (filled on the first run).
     void createServices();
 

@@ -4,6 +4,7 @@
 #include "app/ParametersParser.h"
 #include "app/StartUp.h"
 #include "common/FileUtils.h"
+#include "common/QStringFormatter.h"
 #include "platform/Platform.h"
 #include "rendering/EmbeddedFonts.h"
 
@@ -16,15 +17,24 @@ namespace
 // The caption of the fatal-error box.
 const QString FATAL_CAPTION = QStringLiteral("Kestrune");
 
+// A stop request caught while the program started: the mode does not begin its work. The window's promise is exit
+// code 0 for any stop request; the command-line modes end as a stopped batch does, with 1.
+int endStoppedStart(const Application& app, int signal)
+{
+    spdlog::warn("{} received while starting: the program ends before its work", signalName(signal));
+    return app.isGui() ? 0 : 1;
+}
+
 int runGuarded(Application& app)
 {
     try
     {
         setCrashDumpFolder(QLatin1String(APP_TEMP_FOLDER_NAME));
         app.setupLogging();
-        if (app.isGui())
-            app.handleStopSignals();
+        const int stopSignal = app.handleStopSignals();
         app.logStartup();
+        if (stopSignal != 0)
+            return endStoppedStart(app, stopSignal);
         Rendering::registerEmbeddedFonts();
         app.createServices();
         return app.dispatch();
@@ -42,6 +52,10 @@ int runGuarded(Application& app)
 
 int main(int argc, char* argv[])
 {
+    // SIGTERM, SIGINT and SIGHUP are only recorded from here on (no memory is taken for that, so the heap is still set
+    // up before the first allocation): a stop request while Qt starts ends the program in order once the mode takes
+    // the signals over (Application::handleStopSignals), not by the signal's default action.
+    catchStopRequests();
     configureHeap();
     const int runtimeCheck = checkRuntimeLibrary(runtimeLibraryVersion());
     if (runtimeCheck != 0)
@@ -71,6 +85,9 @@ int main(int argc, char* argv[])
 
     if (app.isCrashReport())
     {
+        // A stop request while starting ends the program before the notice is shown.
+        if (app.handleStopSignals() != 0)
+            return 0;
         showCrashNotice(app.parametersParser()->value(QStringLiteral("crashdump"), QString()), CRASH_REPORT_PRODUCT,
                         CRASH_REPORT_LOG_NAME, CRASH_REPORT_SUPPORT_ADDRESS);
         return 0;

@@ -25,7 +25,8 @@ int availableProcessorCount();
 /// Sets the memory allocator up for a program that renders many similar pictures one after another: memory freed
 /// at the top of a heap is kept for the next one instead of going back to the system at once (glibc; elsewhere
 /// nothing changes). Returns true when the settings were made; false where the allocator has no such settings or
-/// the user tuned it through its environment variables, which then hold. Called first thing in main.
+/// the user tuned it through its environment variables, which then hold. Called at the start of main, before anything
+/// allocates.
 bool configureHeap();
 
 /// True when the running system is Windows at least of that version; always false on other systems.
@@ -156,16 +157,19 @@ void installCrashHandler();
 /// The dump file a crash of this process will write, prepared when the handler is installed; "" before.
 QString pendingCrashDumpPath();
 
-/// Turns SIGTERM and SIGINT into an orderly end of the event loop: the signal handler writes into a self-pipe whose
-/// read end a socket notifier (a child of the application object) watches, and the notifier calls
-/// QCoreApplication::quit on the thread of the application object, so that the program closes as after its Quit
-/// command. A second signal while the first is still being handled ends the process the default way. Call once on the
-/// GUI thread after the application object exists; returns false, changing nothing, without an application object,
-/// when called before, or when the pipe cannot be made.
+/// Turns SIGTERM, SIGINT and SIGHUP (the terminal the window was started from being closed) into an orderly end of
+/// the event loop: the signal handler writes into a self-pipe whose read end a socket notifier (a child of the
+/// application object) watches, and the notifier calls QCoreApplication::quit on the thread of the application object,
+/// so that the program closes as after its Quit command. A SIGHUP that is ignored (a start through nohup) stays
+/// ignored. A second signal while the first is still being handled ends the process the default way. Takes over from
+/// catchStopRequests without a moment in which a signal would end the process: a request it recorded counts as
+/// received here. Call once on the GUI thread after the application object exists; returns false, changing nothing,
+/// without an application object, when called before, or when the pipe cannot be made.
 bool quitEventLoopOnStopSignals();
 
-/// True once SIGTERM or SIGINT has arrived since quitEventLoopOnStopSignals installed its handler. A request that
-/// arrives before the event loop runs is seen here even when the notifier's quit found no loop to end. Any thread.
+/// True once SIGTERM, SIGINT or SIGHUP has arrived since quitEventLoopOnStopSignals installed its handler, or was
+/// recorded by catchStopRequests before. A request that arrives before the event loop runs is seen here even when
+/// the notifier's quit found no loop to end. Any thread.
 bool stopSignalReceived();
 
 /// True when a connection to the X display of that name (as in DISPLAY, for example ":0"; empty: the DISPLAY
@@ -195,6 +199,10 @@ void catchStopRequests();
 
 /// Gives the stop signals the actions they had before catchStopRequests. A request already recorded stays readable.
 void releaseStopRequests();
+
+/// Ends the catch of catchStopRequests for a caller that has just put handlers of its own on the stop signals: the
+/// actions from before the catch are not given back. Returns the request recorded so far, or 0. Main thread.
+int takeOverStopRequests();
 
 /// The signal number of the stop request recorded since the last catchStopRequests (SIGTERM, SIGINT or SIGHUP), or 0.
 /// Any thread; lock-free.

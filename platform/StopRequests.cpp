@@ -65,6 +65,12 @@ void releaseStopRequests()
     g_caught = false;
 }
 
+int takeOverStopRequests()
+{
+    g_caught = false;
+    return g_request.load();
+}
+
 int stopRequest()
 {
     return g_request.load(std::memory_order_relaxed);

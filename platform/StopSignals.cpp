@@ -15,9 +15,16 @@
 namespace
 {
 
-// The requests to stop that a desktop session or a terminal sends: the session's logout and kill (SIGTERM), and
-// Ctrl+C in the terminal the program was started from (SIGINT).
-constexpr std::array<int, 2> STOP_SIGNALS = {{SIGTERM, SIGINT}};
+struct StopSignal
+{
+    int signal;
+    // An ignored signal stays ignored: nohup ignores SIGHUP so that the program outlives its terminal.
+    bool keepIgnored;
+};
+
+// The requests to stop that a desktop session or a terminal sends: the session's logout and kill (SIGTERM), Ctrl+C
+// in the terminal the program was started from (SIGINT), and that terminal being closed (SIGHUP).
+constexpr std::array<StopSignal, 3> STOP_SIGNALS = {{{SIGTERM, false}, {SIGINT, false}, {SIGHUP, true}}};
 
 int stopPipe[2] = {-1, -1};
 std::atomic<bool> stopRequested{false};
@@ -77,7 +84,18 @@ bool quitEventLoopOnStopSignals()
     sigemptyset(&action.sa_mask);
     // Interrupted system calls resume, so that no other code of the program sees EINTR because of a stop request.
     action.sa_flags = SA_RESTART;
-    for (int signal : STOP_SIGNALS)
-        ::sigaction(signal, &action, nullptr);
+    for (const StopSignal& stop : STOP_SIGNALS)
+    {
+        struct sigaction current = {};
+        ::sigaction(stop.signal, nullptr, &current);
+        if (stop.keepIgnored && current.sa_handler == SIG_IGN)
+            continue;
+        // Replaced in one call: the catch from the start of main records a signal up to here, this handler after.
+        ::sigaction(stop.signal, &action, nullptr);
+    }
+    // A request caught since the start of main is this handler's first one: the loop ends once it runs, and a
+    // second request ends the process.
+    if (takeOverStopRequests() != 0)
+        stopRequested.store(true);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 #include <fcntl.h>
@@ -46,6 +47,50 @@ bool catchesSignal(qint64 pid, int signal)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1U;
     }
     return false;
+}
+
+// Children start with SIGHUP's default action, as from a terminal, also when the tests run under nohup: the program
+// keeps a SIGHUP that it inherits ignored as it is.
+class DefaultHangUpAction
+{
+public:
+    DefaultHangUpAction()
+    {
+        struct sigaction action = {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGHUP, &action, &m_saved);
+    }
+    ~DefaultHangUpAction() { ::sigaction(SIGHUP, &m_saved, nullptr); }
+    DefaultHangUpAction(const DefaultHangUpAction&) = delete;
+    DefaultHangUpAction& operator=(const DefaultHangUpAction&) = delete;
+
+private:
+    struct sigaction m_saved = {};
+};
+
+// The options of a gdb run that stops the program where Qt loads its platform plugin (inside the application object's
+// constructor, long before the start-up line), sends it the signal there, lets it run to its end and prints
+// "exit code:<code>" ("void" when a signal ended it). Any other signal goes to the program without stopping it.
+QStringList gdbSignalWhileQtStarts(const QString& signal)
+{
+    const QStringList commands = {
+        "set startup-with-shell off",
+        "set debuginfod enabled off",
+        "handle all nostop noprint pass",
+        "set breakpoint pending on",
+        "break QGuiApplicationPrivate::createPlatformIntegration",
+        "run",
+        "delete",
+        "signal " + signal,
+        "echo exit code:",
+        "output $_exitcode",
+        "echo \\n",
+    };
+    QStringList options = {"-nx", "-batch"};
+    for (const QString& command : commands)
+        options << "-ex" << command;
+    return options;
 }
 
 const QString NO_DISPLAY = QStringLiteral("Tessara cannot open its window: no display is set");
@@ -113,6 +158,7 @@ TEST(Main, ChoosesTheModeFromTheOptionNames)
 
 TEST(Main, TheUserInterfaceEndsInOrderOnAStopSignalAndKeepsAFreshLogFileEachRun)
 {
+    const DefaultHangUpAction fromATerminal;
     ProgramScratch scratch;
     QProcessEnvironment windowed = scratch.environment();
     windowed.insert("QT_QPA_PLATFORM", "offscreen");
@@ -127,6 +173,7 @@ TEST(Main, TheUserInterfaceEndsInOrderOnAStopSignalAndKeepsAFreshLogFileEachRun)
     const Case cases[] = {
         {"SIGTERM, as a session ending", SIGTERM},
         {"SIGINT, as Ctrl+C in a terminal", SIGINT},
+        {"SIGHUP, as the terminal the window was started from closing", SIGHUP},
     };
     for (const Case& c : cases)
     {
@@ -154,6 +201,61 @@ TEST(Main, TheUserInterfaceEndsInOrderOnAStopSignalAndKeepsAFreshLogFileEachRun)
     QFile::remove(log);
     scratch.run({"--symbology=qr-code", "--data=x", "--output=" + scratch.path("x.png")});
     EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST(Main, AStopRequestWhileQtStartsEndsTheProgramInOrder)
+{
+    // gdb sends the signal while Qt loads its platform plugin: the request arrives at that point of the start on every
+    // run, however busy the machine.
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    ASSERT_FALSE(gdb.isEmpty()) << "gdb (scripts/packages.txt) runs this test";
+    const DefaultHangUpAction fromATerminal;
+    ProgramScratch scratch;
+    QProcessEnvironment environment = scratch.environment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_QUICK_BACKEND", "software");
+    environment.remove("DEBUGINFOD_URLS");
+    const QString log = QDir(scratch.appTemp()).filePath("tessara_log.txt");
+    const QString settings = scratch.path("config/Veltrane/Tessara.conf");
+    const QString output = scratch.path("x.png");
+    struct Case
+    {
+        const char* name;
+        const char* signal;
+        QStringList arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        // The window closes as after Quit: its geometry is stored.
+        {"SIGTERM to the window", "SIGTERM", {}, 0},
+        {"SIGHUP to the window", "SIGHUP", {}, 0},
+        // A command-line export ends as a stopped batch does: nothing is written, exit code 1.
+        {"SIGINT to a command-line export", "SIGINT", {"--symbology=qr-code", "--data=x", "--output=" + output}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QFile::remove(log);
+        QFile::remove(settings);
+        const QStringList command =
+            QStringList{gdb} + gdbSignalWhileQtStarts(c.signal) + QStringList{"--args", programPath()} + c.arguments;
+        const ProgramResult result = scratch.runCommand(command, environment);
+        const QString said = result.out + result.err;
+        ASSERT_TRUE(said.contains("Breakpoint 1, ")) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("exit code:%1\n").arg(c.exitCode))) << said.toStdString();
+        if (c.arguments.isEmpty())
+        {
+            EXPECT_TRUE(readText(log).contains("[info] App is closing")) << readText(log).toStdString();
+            EXPECT_TRUE(readText(settings).contains("WindowFrame=@ByteArray(")) << readText(settings).toStdString();
+        }
+        else
+        {
+            EXPECT_TRUE(said.contains(QStringLiteral("[warning] %1 received while starting").arg(c.signal)))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains("[info] App is closing")) << said.toStdString();
+            EXPECT_FALSE(QFile::exists(output));
+        }
+    }
 }
 
 TEST(Main, WithoutOpenGlTheWindowIsDrawnInSoftware)
