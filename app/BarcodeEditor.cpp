@@ -24,8 +24,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJSEngine>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -37,6 +39,14 @@
 
 namespace
 {
+
+/// The processor of the last wizard opened for each barcode, by the barcode's absolute path. While its run goes
+/// on, the wizard opened again for that barcode shows the run. GUI thread only.
+QHash<QString, QPointer<BatchProcessor>>& batchProcessors()
+{
+    static QHash<QString, QPointer<BatchProcessor>> processors;
+    return processors;
+}
 
 // Previews are rendered at this resolution and at most this many pixels on the longer side; the clipboard's raster
 // image at the barcode's own resolution and at most the larger bound.
@@ -442,10 +452,22 @@ void BarcodeEditor::transaction(QString title, QJSValue func)
 
 BatchProcessor* BarcodeEditor::makeBatchProcessor()
 {
+    QPointer<BatchProcessor>& last = batchProcessors()[QFileInfo(m_path).absoluteFilePath()];
+    if (last && last->runGoing())
+    {
+        // Its settings are those of the run, stored with the barcode when the run started; later changes are kept
+        // by this editor (the one that made the processor may be gone).
+        connect(last, &BatchProcessor::settingsChanged, this, &BarcodeEditor::setBatchSettings, Qt::UniqueConnection);
+        return last;
+    }
     auto* processor = new BatchProcessor(m_factory, savedMap(), name());
     processor->setSettings(batchSettings());
     connect(processor, &BatchProcessor::settingsChanged, this, &BarcodeEditor::setBatchSettings);
+    // The end of a run left going is announced in the window, also when no editor is open any more.
+    if (m_controller)
+        connect(processor, &BatchProcessor::bannerRequested, m_controller, &UiController::showBanner);
     QQmlEngine::setObjectOwnership(processor, QQmlEngine::JavaScriptOwnership);
+    last = processor;
     return processor;
 }
 

@@ -118,7 +118,8 @@ public:
     /// Where the export dialog starts: the last export path, or a fresh name in its folder or on the desktop.
     Q_INVOKABLE QString suggestedExportPath();
     /// A batch processor over a copy of the barcode as it is now, owned by the script engine; the wizard's
-    /// parameter changes are stored with the barcode.
+    /// parameter changes are stored with the barcode. While a run of the last processor made for this barcode goes
+    /// on (its wizard closed), that processor is given instead, so that the wizard shows the run.
     Q_INVOKABLE BatchProcessor* makeBatchProcessor();
     /// The styles of a font family.
     Q_INVOKABLE QStringList fontStyles(QString family);

@@ -62,6 +62,11 @@ struct BatchProcessor::RunState
     /// The result lines written to the log so far.
     int loggedLines = 0;
     QString exportedPath;
+    /// The last progress report before the end, for a page that follows the run later.
+    double progress = 0;
+    QString status;
+    /// The lines of the final reports: how the run ended.
+    QStringList summary;
 
     void answer(quint64 call)
     {
@@ -165,6 +170,7 @@ public:
             reportProgress(1.0, true, {QStringLiteral("Error generating barcodes: Unknown error")}, QString());
         }
         notify(&BatchProcessor::messagesChanged);
+        notify(&BatchProcessor::onRunEnded);
     }
 
 private:
@@ -286,7 +292,7 @@ private:
         notify(&BatchProcessor::exportedPathChanged);
     }
 
-    /// Emits the processor's signal on the GUI thread, unless the processor is gone by then.
+    /// Emits the processor's signal (or calls its method) on the GUI thread, unless the processor is gone by then.
     void notify(void (BatchProcessor::*signal)())
     {
         const std::lock_guard<std::mutex> lock(m_state->mutex);
@@ -305,7 +311,15 @@ private:
         m_state->messages += lines;
         // The first final report decides how the run ended; the ones after it only add to the summary.
         if (done)
+        {
             m_state->running = false;
+            m_state->summary += lines;
+        }
+        else
+        {
+            m_state->progress = progress;
+            m_state->status = status;
+        }
         if (m_state->left)
         {
             m_state->logLines();
@@ -376,8 +390,11 @@ BatchProcessor::~BatchProcessor()
     m_state->answered.notify_all();
 }
 
-void BatchProcessor::leave()
+void BatchProcessor::leave(QJSValue callback)
 {
+    // A page that followed the run before another one took it over is going away: the run stays with the other.
+    if (callback.isCallable() && !callback.strictlyEquals(m_callback))
+        return;
     {
         const std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->leaveToTheLog();
@@ -385,6 +402,68 @@ void BatchProcessor::leave()
     m_state->answered.notify_all();
     // No report reaches the script any more; the function may hold the page's objects (and this processor).
     m_callback = QJSValue();
+    // Nobody may hold this processor now but the script engine, which could collect it: it holds itself until the
+    // run ends, so that the wizard can be opened on the run again and the run's end can be announced.
+    if (m_runGoing && !m_keptForTheRun && QQmlEngine::objectOwnership(this) == QQmlEngine::JavaScriptOwnership)
+    {
+        QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+        m_keptForTheRun = true;
+    }
+}
+
+void BatchProcessor::follow(QJSValue callback)
+{
+    if (!m_runGoing)
+        return;
+    bool ended = false;
+    double progress = 1.0;
+    QString status;
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        ended = !m_state->running;
+        if (!ended)
+        {
+            progress = m_state->progress;
+            status = m_state->status;
+            if (m_state->left)
+                spdlog::info("The batch wizard shows the batch run of '{}' again", m_state->barcodeName);
+        }
+        // The page sees how the run ends: its reports are handed over again, and its end is not announced.
+        m_state->left = false;
+    }
+    if (m_keptForTheRun)
+    {
+        m_keptForTheRun = false;
+        QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
+    }
+    m_callback = std::move(callback);
+    // The page shows where the run is at once, not only at its next report. The callback may destroy the page.
+    QJSValue function = m_callback;
+    if (!function.isCallable())
+        return;
+    const QJSValue result = function.call({QJSValue(progress), QJSValue(ended), QJSValue(status)});
+    if (result.isError())
+        spdlog::warn("Batch progress callback failed: {}", result.toString());
+}
+
+void BatchProcessor::onRunEnded()
+{
+    bool unfollowed = false;
+    QString summary;
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        unfollowed = m_state->left;
+        summary = m_state->summary.join(QStringLiteral("; "));
+    }
+    m_runGoing = false;
+    emit runningChanged();
+    if (unfollowed && !summary.isEmpty())
+        emit bannerRequested(QStringLiteral("The batch run of '%1' has ended: %2").arg(m_barcodeName, summary));
+    if (m_keptForTheRun)
+    {
+        m_keptForTheRun = false;
+        deleteLater();
+    }
 }
 
 void BatchProcessor::endRuns()
@@ -470,6 +549,7 @@ void BatchProcessor::run(QVariantMap params, QJSValue callback)
         const std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->running = true;
     }
+    m_runGoing = true;
     // The program ends every run before it quits: a run left going would otherwise outlive the services it uses.
     static std::once_flag endRunsAtQuit;
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -478,6 +558,7 @@ void BatchProcessor::run(QVariantMap params, QJSValue callback)
     auto run = std::make_shared<Run>(this, std::move(params));
     m_worker = QtConcurrent::run([run]() { run->process(); });
     Runs::instance().add(m_state, m_worker);
+    emit runningChanged();
 }
 
 void BatchProcessor::stop()

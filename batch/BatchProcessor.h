@@ -17,7 +17,8 @@
 #include <atomic>
 #include <memory>
 
-/// Made by the barcode editor for one wizard page and owned by the QML engine. Everything but the worker runs on the
+/// Made by the barcode editor for a wizard page and owned by the QML engine; while a run that its page left goes on,
+/// it holds itself, and a wizard opened again for the barcode follows the run. Everything but the worker runs on the
 /// GUI thread. The worker shares with the processor only a run state (cancel flag, result lines, exported path and
 /// the progress hand-over), so that the processor may be destroyed at any moment, also from inside its own progress
 /// callback: the destructor releases a waiting hand-over and lets the run go on, which then reports to the log.
@@ -29,6 +30,7 @@ class BatchProcessor : public QObject
     Q_PROPERTY(QVariantMap settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QStringList messages READ messages NOTIFY messagesChanged)
     Q_PROPERTY(QString exportedPath READ exportedPath NOTIFY exportedPathChanged)
+    Q_PROPERTY(bool running READ runGoing NOTIFY runningChanged)
 
 public:
     /// `saved` is the template barcode's saved map (copied), `name` its name. Measures the template once; a
@@ -54,6 +56,9 @@ public:
     QStringList messages() const;
     /// Where the last finished run put its output: the folder of separate files, or the PDF written.
     QString exportedPath() const;
+    /// True from the start of a run until its end has reached the GUI thread: a wizard opened while it is true shows
+    /// the run (follow) instead of starting one.
+    bool runGoing() const { return m_runGoing; }
 
     /// The map as stored: a "barcodes" text becomes a table (null when nothing is read); any other map is kept.
     static QVariantMap normalizeSettings(const QVariantMap& settings);
@@ -62,6 +67,9 @@ signals:
     void settingsChanged(QVariantMap settings);
     void messagesChanged();
     void exportedPathChanged();
+    void runningChanged();
+    /// A run that no page followed any more has ended: a short notice with the run's summary for the banner area.
+    void bannerRequested(QString message);
 
 public:
     /// Starts a run with the batch parameter map on the global thread pool; ignored while a run is under way.
@@ -72,8 +80,15 @@ public:
     /// stopped processor stays cancelled.
     Q_INVOKABLE void stop();
     /// The wizard closed while the run goes on: the run finishes without handing its progress to the script any
-    /// more, and every result line of it, from the first, goes to the log.
-    Q_INVOKABLE void leave();
+    /// more, and every result line of it, from the first, goes to the log. When `callback` is given and is not the
+    /// function the run reports to now, nothing changes: a page that followed the run before another took it over
+    /// is going away. A processor owned by the script engine keeps itself alive until the run ends, so that a
+    /// wizard opened again can follow the run; it then announces the run's end (bannerRequested) and is deleted.
+    Q_INVOKABLE void leave(QJSValue callback = QJSValue());
+    /// A wizard opened again follows the run under way: `callback` takes its reports from now on, as run's callback
+    /// does, and is called at once with the progress and status so far (or with done, when the run has made its
+    /// last report). Does nothing without a run.
+    Q_INVOKABLE void follow(QJSValue callback);
     /// A grid for the wizard's table (owned by the script engine), or null when the table has no rows.
     Q_INVOKABLE Batch::BatchSourceGrid* makeGridData(QVariant grid, bool firstRowIsHeader);
     /// The clipboard's data files or text as a table (a list of rows of cell texts). On failure raises a script
@@ -107,6 +122,8 @@ private:
     void throwScriptError(const QString& message);
     /// Reads the rows of a local file; throws Exception "Nothing was imported" for a file without a table.
     static QVariant readTable(const QString& path);
+    /// The run's last report has reached the GUI thread.
+    void onRunEnded();
 
     GeneratorsFactoryPtr m_factory;
     QVariantMap m_savedMap;
@@ -117,4 +134,7 @@ private:
     /// The script callback of the run; used on the GUI thread only.
     QJSValue m_callback;
     QFuture<void> m_worker;
+    bool m_runGoing = false;
+    /// The processor holds itself for a run left going (the script engine may have let go of it).
+    bool m_keptForTheRun = false;
 };

@@ -7,6 +7,7 @@
 #include "app/BarcodeStorage.h"
 #include "app/BarcodesFilteringModel.h"
 #include "app/BarcodesModel.h"
+#include "batch/BatchProcessor.h"
 #include "common/Settings.h"
 #include "common/FileUtils.h"
 #include "model/GeneratorBridge.h"
@@ -19,10 +20,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -521,6 +524,30 @@ TEST_F(UiControllerTest, TheOpenEditorIsHeldWeaklyAndItsChangesRetitleTheWindow)
     const int count = titles.count();
     emit second->modified();
     EXPECT_EQ(titles.count(), count);
+}
+
+TEST_F(UiControllerTest, TheEndOfABatchRunLeftGoingShowsABannerAfterItsEditorClosed)
+{
+    createServices({{"Good", "qr-code"}});
+    QTemporaryDir out;
+    QSignalSpy banners(&controller(), &UiController::showBanner);
+    std::unique_ptr<BarcodeEditor> editor(controller().makeBarcodeEditor(libraryPath("Good.json")));
+    ASSERT_NE(editor, nullptr);
+    const QPointer<BatchProcessor> processor = editor->makeBatchProcessor();
+    const QVariantList rows{QVariantList{"data"}, QVariantList{"one"}, QVariantList{"two"}};
+    processor->run({{"make-separate-files", true},
+                    {"output-directory", out.path()},
+                    {"output-format", "svg"},
+                    {"barcodes", rows}},
+                   QJSValue());
+    // The wizard and then the editor page close while the run goes on.
+    processor->leave();
+    editor.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banners.count() > 0; }, WATCHER_DEADLINE_MS));
+    EXPECT_EQ(banners.count(), 1);
+    EXPECT_EQ(banners.at(0).at(0).toString(), "The batch run of 'Good' has ended: Generation finished");
+    // The processor held itself for the run only.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processor.isNull(); }, WATCHER_DEADLINE_MS));
 }
 
 TEST_F(UiControllerTest, RegisteredTypesReachQml)

@@ -3,7 +3,6 @@
 #include "batch/BatchProcessor.h"
 
 #include "batch/BatchLoops.h"
-
 #include "tests/batch/BatchRunFixtures.h"
 #include "tests/batch/BatchTestSupport.h"
 #include "tests/support/LogLineSink.h"
@@ -16,6 +15,7 @@
 #include <QMimeData>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -402,6 +402,75 @@ TEST(BatchProcessor, ARunLeftGoingFinishesAndReportsToTheLog)
         EXPECT_EQ(files.size(), rowCount);
         for (const QFileInfo& file : files)
             EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
+    }
+}
+
+TEST(BatchProcessor, ARunLeftGoingIsFollowedAgainOrAnnouncedAtItsEnd)
+{
+    enum class Then
+    {
+        Nothing,
+        FollowAgain,
+        FollowAgainThenTheFirstPageGoes,
+        FollowAfterItsLastReport,
+    };
+    struct Case
+    {
+        const char* name;
+        Then then;
+        int rowCount;
+        /// The bannerRequested text, or "" when none is asked for.
+        QString banner;
+    };
+    const Case cases[] = {
+        {"left to its end", Then::Nothing, 3, "The batch run of 'Label' has ended: Generation finished"},
+        {"followed again", Then::FollowAgain, 2000, ""},
+        {"followed again, then the page that left it goes", Then::FollowAgainThenTheFirstPageGoes, 2000, ""},
+        {"followed again after its last report", Then::FollowAfterItsLastReport, 3, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        LogLines log;
+        ProcessorHarness h;
+        QSignalSpy banners(h.processor, &BatchProcessor::bannerRequested);
+        QSignalSpy running(h.processor, &BatchProcessor::runningChanged);
+        const QJSValue first = h.callback();
+        h.processor->run(separateFiles(dir.path(), "eps", dataRows(c.rowCount)), first);
+        EXPECT_TRUE(h.processor->runGoing());
+        // No event is processed until the end is waited for: the first page never saw a report.
+        h.processor->leave(first);
+        if (c.then == Then::FollowAfterItsLastReport)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RUN_DEADLINE_MS);
+            while (!h.processor->messages().contains("Generation finished") &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (c.then != Then::Nothing)
+        {
+            h.processor->follow(h.callback());
+            // At once, with where the run is.
+            ASSERT_EQ(h.recorder.calls.size(), 1u);
+            EXPECT_EQ(h.recorder.calls.front().done, c.then == Then::FollowAfterItsLastReport);
+        }
+        if (c.then == Then::FollowAgainThenTheFirstPageGoes)
+            h.processor->leave(first);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.processor->runGoing(); }, RUN_DEADLINE_MS));
+        EXPECT_EQ(running.count(), 2);
+        QStringList bannerTexts;
+        for (const QList<QVariant>& arguments : banners)
+            bannerTexts.append(arguments.at(0).toString());
+        EXPECT_EQ(bannerTexts, c.banner.isEmpty() ? QStringList() : QStringList{c.banner});
+        if (c.then != Then::Nothing)
+        {
+            // The page that followed it again saw its end.
+            EXPECT_TRUE(h.recorder.calls.back().done);
+            EXPECT_EQ(h.processor->messages().last(), "Generation finished");
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.rowCount);
     }
 }
 

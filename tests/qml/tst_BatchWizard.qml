@@ -30,6 +30,12 @@ Item {
         }
     }
 
+    SignalSpy {
+        id: bannerSpy
+
+        signalName: "bannerRequested"
+    }
+
     TestCase {
         id: test
 
@@ -47,6 +53,11 @@ Item {
             if (counting)
                 processor = doubleComponent.createObject(root, { "inner": processor });
             processor.settings = stored;
+            return openWizard(processor);
+        }
+
+        // The wizard as the main window pushes it for the processor.
+        function openWizard(processor) {
             var component = Qt.createComponent("qrc:/qml/Batch/Batch.qml");
             verify(component.status === Component.Ready, component.errorString());
             wizard = component.createObject(root, { "processor": processor, "width": root.width,
@@ -106,6 +117,33 @@ Item {
             if (wizard)
                 wizard.destroy();
             wizard = null;
+            bannerSpy.target = null;
+            bannerSpy.clear();
+        }
+
+        function formatIndex(suffix) {
+            var filters = BatchTest.exportFilters;
+            for (var i = 0; i < filters.length; ++i) {
+                if (filters[i][1] === suffix)
+                    return i;
+            }
+            fail("no export format " + suffix);
+        }
+
+        // A table of `count` rows of one EAN-13 number under a "data" header.
+        function eanRows(count) {
+            var barcodes = [["data"]];
+            for (var i = 0; i < count; ++i)
+                barcodes.push(["400638133393"]);
+            return barcodes;
+        }
+
+        // Go Back on the wizard, which the main window then destroys.
+        function goBack() {
+            findChild(wizard, "goBackMenuItem").activated();
+            wizard.destroy();
+            wizard = null;
+            wait(0);
         }
 
         function test_defaultsOfAnEmptyMap() {
@@ -491,6 +529,133 @@ Item {
             compare(lines.filter(function (line) { return line.indexOf("info  - EXPORTED TO: ") === 0; }).length,
                     rows);
             compare(lines.indexOf("info Generation cancelled"), -1);
+        }
+
+        // The issue's way: separate files from the wizard, Escape, the wizard opened again. The barcode keeps the
+        // run's settings from its start, and the wizard opens on the run (step 3, Cancel) with those settings, then
+        // moves on to its results as a run seen from its start does.
+        function test_aRunLeftGoingIsShownWhenTheWizardOpensAgain() {
+            var rows = 5000;
+            var folder = BatchTest.folder + "/shown again";
+            var editor = EditorTest.makeEditor("ean-13");
+            var processor = editor.makeBatchProcessor();
+            // What the barcode kept from before: one PDF, no file chosen.
+            processor.settings = { "make-separate-files": false };
+            openWizard(processor);
+            compare(wizard.exportEachBarcodeToSeparateFile, false);
+            wizard.barcodesSourceData = eanRows(rows);
+            wizard.exportEachBarcodeToSeparateFile = true;
+            wizard.outputDirectory = folder;
+            wizard.outputExtensionIndex = formatIndex("eps");
+            var steps = EditorTest.undoCount(editor.model);
+
+            // Starting the run stores its settings with the barcode at once, in one step, as Done does.
+            wizard.steps.currentIndex = 2;
+            compare(step(2).started, true);
+            var params = wizard.saveParams();
+            compare(EditorTest.savedMap(editor.model)["metadata"]["batch-settings"], params);
+            compare(EditorTest.undoCount(editor.model), steps + 1);
+
+            // Escape: the run goes on, and nothing but the program holds its processor any more.
+            goBack();
+            processor = null;
+            gc();
+            wait(0);
+
+            var again = editor.makeBatchProcessor();
+            verify(again.running === true, "the wizard opened again gets the processor of the run under way");
+            bannerSpy.target = again;
+            openWizard(again);
+            compare(wizard.steps.currentIndex, 2);
+            compare(step(2).started, true);
+            compare(wizard.exportEachBarcodeToSeparateFile, true);
+            compare(wizard.outputDirectory, folder);
+            verify(findChild(wizard, "cancelButton").enabled);
+            verify(!findChild(wizard, "backButton").enabled);
+            tryVerify(function () { return findChild(wizard, "progressBar").value > 0; }, 300000);
+            verify(findChild(wizard, "statusLabel").text !== "");
+
+            tryCompare(wizard.steps, "currentIndex", 3, 300000);
+            var messages = again.messages;
+            compare(messages.filter(function (line) { return line.indexOf(" - EXPORTED TO: ") === 0; }).length,
+                    rows);
+            compare(messages[messages.length - 1], "Generation finished");
+            compare(BatchTest.fileSizes(folder).length, rows);
+            compare(bannerSpy.count, 0, "the wizard showed the run's end");
+
+            // Done stores the same settings again: nothing changes.
+            wizard.showGeneratedBarcodes = false;
+            mouseClick(findChild(wizard, "nextButton"));
+            compare(root.unloads, 2);
+            wizard.destroy();
+            wizard = null;
+            wait(0);
+            compare(EditorTest.undoCount(editor.model), steps + 1);
+            compare(EditorTest.savedMap(editor.model)["metadata"]["batch-settings"], params);
+
+            // The run is over: the next wizard starts afresh, on step 1 with the run's settings.
+            openWizard(editor.makeBatchProcessor());
+            compare(wizard.steps.currentIndex, 0);
+            compare(wizard.outputDirectory, folder);
+            verify(!wizard.processor.running);
+        }
+
+        // A run left going that ends with no wizard on it asks the window's banner to say so, with its summary.
+        function test_theEndOfARunLeftGoingIsAnnounced() {
+            var folder = BatchTest.folder + "/announced";
+            var barcodes = eanRows(1000);
+            // A number too long, which the run shortens and counts as an error.
+            barcodes.push(["400638133393400638133393"]);
+            makeWizard({ "barcodes": barcodes, "output-directory": folder, "output-format": "png" });
+            bannerSpy.target = wizard.processor;
+            wizard.steps.currentIndex = 2;
+            compare(step(2).started, true);
+            goBack();
+            tryCompare(bannerSpy, "count", 1, 300000);
+            compare(bannerSpy.signalArguments[0][0],
+                    "The batch run of 'ean-13' has ended: Generation finished; ERRORS DETECTED: 1");
+            compare(BatchTest.fileSizes(folder).length, 1001);
+        }
+
+        // A wizard opened while its processor has a run under way follows that run instead of starting one.
+        function test_aWizardOpenedOnARunFollowsIt_data() {
+            return [
+                { "tag": "the run ends", "act": function (wizard, processor) {
+                    processor.callback(1, true, "");
+                }, "step": 3, "stops": 0, "leaves": 0 },
+                { "tag": "Cancel", "act": function (wizard, processor) {
+                    mouseClick(findChild(wizard, "cancelButton"));
+                }, "step": 2, "stops": 1, "leaves": 1 },
+                { "tag": "Go Back", "act": function (wizard, processor) {
+                    findChild(wizard, "goBackMenuItem").activated();
+                }, "step": 2, "stops": 0, "leaves": 1 }
+            ];
+        }
+
+        function test_aWizardOpenedOnARunFollowsIt(data) {
+            var processor = doubleComponent.createObject(root, { "inner": BatchTest.makeProcessor("ean-13"),
+                                                                 "running": true });
+            processor.settings = { "barcodes": [["data"], ["4006381333931"]], "output-directory": "/tmp/run" };
+            openWizard(processor);
+            compare(wizard.steps.currentIndex, 2);
+            compare(processor.follows, 1);
+            compare(processor.runs, 0);
+            compare(wizard.outputDirectory, "/tmp/run");
+            var callback = processor.callback;
+            callback(0.4, false, "Exporting barcodes...");
+            compare(findChild(wizard, "progressBar").value, 0.4);
+            compare(findChild(wizard, "statusLabel").text, "Exporting barcodes...");
+
+            data.act(wizard, processor);
+            tryCompare(wizard.steps, "currentIndex", data.step);
+            compare(processor.stops, data.stops);
+            wizard.destroy();
+            wizard = null;
+            wait(0);
+            compare(processor.leaves, data.leaves);
+            if (data.leaves > 0)
+                verify(processor.leftCallback === callback, "the page names the function it followed with");
+            compare(processor.runs, 0);
         }
 
         function test_failureLinesAreRed_data() {

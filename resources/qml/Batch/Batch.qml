@@ -52,6 +52,9 @@ QQC2.Page {
     function init() {
         showGeneratedBarcodes = api.settings.get("Batch.ShowGeneratedBacodes", true);
         loadParams(processor ? processor.settings : {});
+        // A run left going when the wizard closed: the wizard opens on it, with its settings.
+        if (processor && processor.running === true)
+            steps.currentIndex = 2;
     }
 
     function done() {

@@ -2,8 +2,9 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15 as QQC2
 import LumentaUI 2.1
 
-// Step 3: the run. Becoming the current step starts it once; the bar and the line below it follow its progress,
-// and its end moves on to the results. Cancel stops it.
+// Step 3: the run. Becoming the current step starts it once, or follows the run that the processor has under way
+// (a wizard opened again after it was left going); the bar and the line below it follow its progress, and its end
+// moves on to the results. Cancel stops it.
 FocusScope {
     id: page
 
@@ -16,15 +17,16 @@ FocusScope {
     property string status: ""
     readonly property bool isCurrent: QQC2.SwipeView.isCurrentItem
     // Shared with the progress function: a run left going by Go Back reports to a page that is gone.
-    readonly property var runState: ({ "pageAlive": true, "processor": null })
+    readonly property var runState: ({ "pageAlive": true, "processor": null, "callback": null })
 
     function start() {
         if (started)
             return;
         started = true;
         var state = runState;
-        state.processor = rootBatch.processor;
-        rootBatch.processor.run(rootBatch.saveParams(), function (value, done, text) {
+        var processor = rootBatch.processor;
+        state.processor = processor;
+        state.callback = function (value, done, text) {
             if (!state.pageAlive)
                 return;
             page.progress = value;
@@ -38,19 +40,29 @@ FocusScope {
                 page.nextEnabled = true;
                 rootBatch.footer.animateNext();
             }
-        });
+        };
+        if (processor.running) {
+            processor.follow(state.callback);
+            return;
+        }
+        var params = rootBatch.saveParams();
+        // The barcode keeps the settings of a run from its start, also when the wizard closes before Done.
+        processor.settings = params;
+        processor.run(params, state.callback);
     }
 
     onIsCurrentChanged: {
         if (isCurrent)
             start();
     }
-    // A run left going (Go Back) finishes on its own and reports to the log.
+    // A run left going (Go Back) finishes on its own and reports to the log. The function tells the processor which
+    // page goes: one that followed the run before a wizard opened again took it over changes nothing.
     Component.onDestruction: {
         runState.pageAlive = false;
         if (runState.processor && !finished)
-            runState.processor.leave();
+            runState.processor.leave(runState.callback);
         runState.processor = null;
+        runState.callback = null;
     }
 
     Connections {
