@@ -1,0 +1,156 @@
+#include "reading/ImageLimit.h"
+
+#include "tests/support/OversizedImages.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace Testing;
+
+namespace
+{
+
+// The most memory the process has held so far, in bytes.
+qint64 peakMemory()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The chunks of a PNG file after its signature, as an MNG holds them.
+QByteArray pngChunks(const QByteArray& png)
+{
+    return png.mid(8);
+}
+
+// An ICNS file as Qt writes it: a table of contents and the PNG entries of the sizes it chooses.
+QByteArray qtIcns(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "icns").write(image);
+    return bytes;
+}
+
+// A JPEG 2000 file's signature, file type and header boxes, up to its image header box: height, width, 3
+// components of 8 bits, wavelet compression (ISO/IEC 15444-1 I.5).
+QByteArray jp2Header(const QSize& size)
+{
+    auto box = [](const QByteArray& type, const QByteArray& content) {
+        QByteArray length(4, '\0');
+        qToBigEndian(quint32(8 + content.size()), length.data());
+        return length + type + content;
+    };
+    QByteArray sides(8, '\0');
+    qToBigEndian(quint32(size.height()), sides.data());
+    qToBigEndian(quint32(size.width()), sides.data() + 4);
+    const QByteArray imageHeader = box("ihdr", sides + QByteArray("\0\x03\x07\x07\0\0", 6));
+    return QByteArray("\0\0\0\x0cjP  \r\n\x87\n", 12) + box("ftyp", QByteArray("jp2 \0\0\0\0jp2 ", 12)) +
+           box("jp2h", imageHeader);
+}
+
+class ImageLimitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    // The picture read from the bytes and from a file of them with the suffix; both ways must agree.
+    BoundedImage load(const QByteArray& bytes, const QString& suffix)
+    {
+        const BoundedImage fromData = loadBoundedImageData(bytes);
+        const QString path = m_folder.filePath("picture." + suffix);
+        EXPECT_TRUE(writeBytes(path, bytes));
+        const BoundedImage fromFile = loadBoundedImage(path);
+        EXPECT_EQ(fromFile.refusal, fromData.refusal);
+        EXPECT_EQ(fromFile.size, fromData.size);
+        EXPECT_EQ(fromFile.image.size(), fromData.image.size());
+        return fromData;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(ImageLimitTest, PicturesThatTheBoundCannotHoldAreRefusedBeforeDecoding)
+{
+    // Qt's handlers report 1 x 1 (the GIF's frame, the ICO entry's bytes), 16000 x -16000 (the BMP's height as it
+    // stands) or nothing (ICNS, MNG) for these, while their decoders hold 1 GB or more.
+    QVector<OversizedImage> cases = oversizedImages();
+    // A zero screen side takes the frame's edge, as Qt's decoder does; a JPEG 2000 entry's size comes from its
+    // image header box; an MNG is refused whatever its MHDR says.
+    cases.append({"GIF: a zero screen with a 16000 x 16000 frame", "gif", gifFile({0, 0}, {0, 0, 16000, 16000}),
+                  "The image is too large: 16000 x 16000 pixels"});
+    cases.append({"ICNS entry holding a JPEG 2000 file", "icns", icnsFile("ic09", jp2Header({20000, 12000})),
+                  "The image is too large: 20000 x 12000 pixels"});
+    const QString mng = "The size of the MNG image cannot be told before it is decoded";
+    cases.append({"MNG: a 16000 x 16000 frame", "mng", mngFile({16000, 16000}, QByteArray()), mng});
+    cases.append({"MNG: a small frame and layer", "mng", mngFile({300, 200}, pngChunks(blackPng(300, 200))), mng});
+    cases.append({"MNG without MHDR", "mng", QByteArray("\x8aMNG\r\n\x1a\n", 8) + pngChunks(blackPng(300, 200)), mng});
+    const qint64 before = peakMemory();
+    for (const OversizedImage& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 1 << 20);
+        const BoundedImage read = load(c.bytes, c.suffix);
+        EXPECT_EQ(read.refusal, c.refusal);
+        EXPECT_EQ(read.tooLarge, c.refusal.startsWith("The image is too large"));
+        EXPECT_TRUE(read.image.isNull());
+    }
+    // Refused from the header: the pixels were never decoded.
+    EXPECT_LT(peakMemory() - before, qint64(256) << 20);
+}
+
+TEST_F(ImageLimitTest, PicturesWithinTheBoundDecodeAtTheirHeadersSize)
+{
+    const QByteArray png = blackPng(300, 200);
+    struct Case
+    {
+        const char* name;
+        const char* suffix;
+        QByteArray bytes;
+        QSize decoded; // the size Qt 5.15's decoder makes; empty: nothing decoded
+    };
+    const Case cases[] = {
+        {"PNG", "png", png, {300, 200}},
+        {"GIF: the screen is the canvas of a smaller frame", "gif", gifFile({3000, 2000}, {0, 0, 1, 1}), {3000, 2000}},
+        {"GIF: a zero screen takes the frame's right and bottom edges",
+         "gif",
+         gifFile({0, 0}, {299, 199, 1, 1}),
+         {300, 200}},
+        {"BMP stored top down", "bmp", bmpTopDown({30, 20}, 92 * 20), {30, 20}},
+        {"ICO entry holding a PNG", "ico", icoWithPng(png), {300, 200}},
+        {"ICNS entry holding a PNG", "icns", icnsFile("ic10", png), {300, 200}},
+        {"ICNS as Qt writes it, with a table of contents", "icns", qtIcns({64, 64}), {64, 64}},
+        {"not a picture", "png", "not a picture", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const BoundedImage read = load(c.bytes, c.suffix);
+        EXPECT_EQ(read.refusal, QString());
+        EXPECT_FALSE(read.tooLarge);
+        EXPECT_EQ(read.image.isNull(), c.decoded.isEmpty());
+        if (!c.decoded.isEmpty())
+        {
+            EXPECT_EQ(read.image.size(), c.decoded);
+            EXPECT_EQ(read.size, c.decoded);
+        }
+    }
+}
