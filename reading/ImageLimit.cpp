@@ -203,10 +203,12 @@ QSize iconSize(QImageReader& reader, const PictureBytes& bytes)
 // ICNS containers of icon variants: Qt reads the entries inside them as the file's own.
 const std::array<QByteArray, 5> ICNS_CONTAINERS = {"tile", "over", "open", "drop", "odrp"};
 const QByteArray ICNS_TABLE_OF_CONTENTS = "TOC ";
+// Far more rows (8 bytes each) than any icon file has; a longer table is read up to here.
+constexpr quint32 MAX_ICNS_TABLE = 64 * 1024;
 
 // Where the data of each ICNS entry starts, and where it ends. Entries follow the 8-byte file header, each a 4-byte
 // type and a 4-byte length that includes these eight bytes. A table of contents as the first entry lists the types
-// and lengths of the entries after it, and Qt's handler takes the entries from it, so both walks are followed.
+// and lengths of the entries after it, and Qt's handler places the entries by it alone, so both walks are followed.
 QVector<QPair<qint64, qint64>> icnsEntries(const PictureBytes& bytes)
 {
     QVector<QPair<qint64, qint64>> entries;
@@ -226,7 +228,7 @@ QVector<QPair<qint64, qint64>> icnsEntries(const PictureBytes& bytes)
             break;
         if (at == FIRST_ENTRY && head.left(4) == ICNS_TABLE_OF_CONTENTS)
         {
-            const QByteArray table = bytes.read(at + 8, length - 8);
+            const QByteArray table = bytes.read(at + 8, qMin<quint32>(length - 8, MAX_ICNS_TABLE));
             qint64 data = at + length;
             for (int row = 0; row + 8 <= table.size(); row += 8)
             {

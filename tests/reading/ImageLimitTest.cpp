@@ -48,6 +48,24 @@ QByteArray qtIcns(const QSize& size)
     return bytes;
 }
 
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// An ICNS file whose table of contents places an "ic10" entry holding the PNG inside the data of the entry that
+// follows the table, where a walk of the entries themselves does not see it. Qt's handler goes by the table.
+QByteArray icnsWithTableOfContents(const QByteArray& png)
+{
+    const QByteArray table =
+        "TOC " + bigEndian32(8 + 16) + "junk" + bigEndian32(12) + "ic10" + bigEndian32(8 + png.size());
+    const QByteArray junk =
+        "junk" + bigEndian32(12 + 8 + png.size()) + QByteArray(4, '\0') + "ic10" + bigEndian32(8 + png.size()) + png;
+    return "icns" + bigEndian32(8 + table.size() + junk.size()) + table + junk;
+}
+
 // A JPEG 2000 file's signature, file type and header boxes, up to its image header box: height, width, 3
 // components of 8 bits, wavelet compression (ISO/IEC 15444-1 I.5).
 QByteArray jp2Header(const QSize& size)
@@ -97,6 +115,8 @@ TEST_F(ImageLimitTest, PicturesThatTheBoundCannotHoldAreRefusedBeforeDecoding)
     // image header box; an MNG is refused whatever its MHDR says.
     cases.append({"GIF: a zero screen with a 16000 x 16000 frame", "gif", gifFile({0, 0}, {0, 0, 16000, 16000}),
                   "The image is too large: 16000 x 16000 pixels"});
+    cases.append({"ICNS entry placed by the table of contents", "icns", icnsWithTableOfContents(blackPng(16000, 16000)),
+                  "The image is too large: 16000 x 16000 pixels"});
     cases.append({"ICNS entry holding a JPEG 2000 file", "icns", icnsFile("ic09", jp2Header({20000, 12000})),
                   "The image is too large: 20000 x 12000 pixels"});
     const QString mng = "The size of the MNG image cannot be told before it is decoded";
@@ -138,6 +158,7 @@ TEST_F(ImageLimitTest, PicturesWithinTheBoundDecodeAtTheirHeadersSize)
         {"ICO entry holding a PNG", "ico", icoWithPng(png), {300, 200}},
         {"ICNS entry holding a PNG", "icns", icnsFile("ic10", png), {300, 200}},
         {"ICNS as Qt writes it, with a table of contents", "icns", qtIcns({64, 64}), {64, 64}},
+        {"ICNS entry placed by the table of contents", "icns", icnsWithTableOfContents(png), {300, 200}},
         {"not a picture", "png", "not a picture", {}},
     };
     for (const Case& c : cases)
