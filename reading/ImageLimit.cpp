@@ -25,6 +25,9 @@ class PictureBytes
 public:
     explicit PictureBytes(QIODevice* device) : m_device(device), m_start(device ? device->pos() : 0) {}
 
+    /// True for a pipe: its data is what can be peeked, and more may follow.
+    bool isSequential() const { return m_device && m_device->isSequential(); }
+
     /// `length` bytes from `offset`; fewer at the end of the data, none past it.
     QByteArray read(qint64 offset, qint64 length) const
     {
@@ -36,17 +39,26 @@ public:
                 m_peeked = m_device->peek(MAX_PEEK);
             return offset < m_peeked.size() ? m_peeked.mid(int(offset), int(qMin(length, MAX_PEEK))) : QByteArray();
         }
-        if (!m_device->seek(m_start + offset))
-            return QByteArray();
-        const QByteArray bytes = m_device->read(length);
-        m_device->seek(m_start);
-        return bytes;
+        // A walk over many small chunks reads from a window of the data, not from the device for each of them.
+        if (m_windowAt < 0 || offset < m_windowAt || offset + length > m_windowAt + m_window.size())
+        {
+            if (!m_device->seek(m_start + offset))
+                return QByteArray();
+            m_window = m_device->read(qMax(length, WINDOW));
+            m_windowAt = offset;
+            m_device->seek(m_start);
+        }
+        return m_window.mid(int(offset - m_windowAt), int(qMin(length, qint64(m_window.size()))));
     }
 
 private:
+    static constexpr qint64 WINDOW = 64 * 1024;
+
     QIODevice* m_device;
     qint64 m_start;
     mutable QByteArray m_peeked;
+    mutable QByteArray m_window;
+    mutable qint64 m_windowAt = -1;
 };
 
 quint16 littleEndian16(const QByteArray& bytes, int at)
@@ -267,11 +279,61 @@ QSize icnsSize(QImageReader& /*reader*/, const PictureBytes& bytes)
     return largest;
 }
 
-// MNG: Qt's handler reports no size, and no header tells what its decoder (libmng) will hold: the MHDR chunk gives the
-// canvas, but every layer is an image of its own size kept besides it (a 300 x 200 frame with a 16000 x 16000 layer
-// takes 1.5 GB), and other chunks magnify and copy layers. So the size stays unknown and the picture is refused.
-QSize mngSize(QImageReader& /*reader*/, const PictureBytes& /*bytes*/)
+const QByteArray MNG_SIGNATURE = QByteArrayLiteral("\x8aMNG\r\n\x1a\n");
+// Far more chunks than any animation has (each frame takes a few); a longer walk is not followed to its end.
+constexpr int MAX_MNG_CHUNKS = 1 << 20;
+
+// MNG (MNG-1.0): the 8-byte signature, then chunks as in PNG: a 4-byte big-endian length, a 4-byte type, the
+// data and a 4-byte CRC. Qt's handler reports no size; its decoder (libmng) makes a picture of the frame that the
+// first chunk, MHDR, gives (width and height, 32-bit big-endian, first in its data), but holds every image object
+// besides it at the object's own size: an embedded PNG or JNG datastream, whose IHDR or JHDR starts with its width
+// and height, or a BASI chunk, which starts with them too (a 300 x 200 frame with a 16000 x 16000 layer takes
+// 1.5 GB). So every chunk up to MEND, or to the end of the data, is walked and the largest of these sizes counts.
+// Chunks that change an object after its header (MAGN magnifies objects, PAST pastes into one, a Delta-PNG
+// datastream from DHDR changes one) may make it larger than the header says, so they leave the size untold, as does a
+// first chunk other than MHDR, a chunk cut by the end of the data, a pipe's data that ends before MEND within what can
+// be peeked, or a walk of more than MAX_MNG_CHUNKS chunks.
+QSize mngSize(QImageReader& /*reader*/, const PictureBytes& bytes)
 {
+    if (bytes.read(0, MNG_SIGNATURE.size()) != MNG_SIGNATURE)
+        return QSize();
+    QSize largest(0, 0);
+    qint64 at = MNG_SIGNATURE.size();
+    for (int chunk = 0; chunk < MAX_MNG_CHUNKS; ++chunk)
+    {
+        const QByteArray head = bytes.read(at, 16);
+        if (head.isEmpty())
+        {
+            // The data ends where a chunk ends, without MEND: the walk is whole, unless more of a pipe's data may
+            // follow what could be peeked.
+            const bool whole = chunk > 0 && !bytes.isSequential() && !bytes.read(at - 1, 1).isEmpty();
+            return whole ? largest : QSize();
+        }
+        if (head.size() < 8)
+            return QSize();
+        const quint32 length = bigEndian32(head, 0);
+        const QByteArray type = head.mid(4, 4);
+        // A chunk's length is at most 2^31 - 1, as in PNG; the first chunk is MHDR, and only the first.
+        if (length > quint32(INT_MAX) || (chunk == 0) != (type == "MHDR"))
+            return QSize();
+        if (type == "MHDR" || type == "IHDR" || type == "JHDR" || type == "BASI")
+        {
+            if (head.size() < 16 || length < 8)
+                return QSize();
+            const QSize size = sizeOf(bigEndian32(head, 8), bigEndian32(head, 12));
+            if (!size.isValid())
+                return QSize();
+            if (pixels(size) > pixels(largest))
+                largest = size;
+        }
+        else if (type == "MAGN" || type == "PAST" || type == "DHDR")
+        {
+            return QSize();
+        }
+        if (type == "MEND")
+            return largest;
+        at += 12 + qint64(length);
+    }
     return QSize();
 }
 

@@ -1,8 +1,8 @@
 // Reading a picture with a bound on its size: the size comes from the file's header, and a picture larger than the
 // bound is refused before any pixel is decoded, so that a small file that claims a huge picture cannot take the
 // machine's memory. Where Qt's image handler reports another size than its decoder makes (GIF, BMP, ICO and CUR) or
-// none (ICNS), the size is read from the format's own header; a picture whose size cannot be told (MNG, a broken
-// header) is not decoded either.
+// none (ICNS, MNG), the size is read from the format's own headers; a picture whose size cannot be told (an MNG that
+// magnifies, pastes into or changes its images after their headers, a broken header) is not decoded either.
 #pragma once
 
 #include <QByteArray>

@@ -36,6 +36,33 @@ QByteArray pngChunks(const QByteArray& png)
     return png.mid(8);
 }
 
+QByteArray bigEndian16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// MNG chunks that make object 1 of the PNG's chunks: DEFI gives the object's id, not to be shown, abstract, at 0, 0.
+QByteArray mngObject(const QByteArray& png)
+{
+    return pngChunk("DEFI", bigEndian16(1) + QByteArray("\x01\0", 2) + bigEndian32(0) + bigEndian32(0)) +
+           pngChunks(png);
+}
+
+// An MNG whose 300 x 200 frame shows object 1, made of the PNG's chunks, after the chunks given have changed it.
+QByteArray mngChangingObject(const QByteArray& png, const QByteArray& change)
+{
+    return mngFile({300, 200}, mngObject(png) + change + pngChunk("SHOW", bigEndian16(1)));
+}
+
 // An ICNS file as Qt writes it: a table of contents and the PNG entries of the sizes it chooses.
 QByteArray qtIcns(const QSize& size)
 {
@@ -45,13 +72,6 @@ QByteArray qtIcns(const QSize& size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, "icns").write(image);
-    return bytes;
-}
-
-QByteArray bigEndian32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
     return bytes;
 }
 
@@ -112,7 +132,8 @@ TEST_F(ImageLimitTest, PicturesThatTheBoundCannotHoldAreRefusedBeforeDecoding)
     // stands) or nothing (ICNS, MNG) for these, while their decoders hold 1 GB or more.
     QVector<OversizedImage> cases = oversizedImages();
     // A zero screen side takes the frame's edge, as Qt's decoder does; a JPEG 2000 entry's size comes from its
-    // image header box; an MNG is refused whatever its MHDR says.
+    // image header box; an MNG takes the largest of its frame and its images, and is refused when chunks change an
+    // image after its header or the walk of its chunks breaks off.
     cases.append({"GIF: a zero screen with a 16000 x 16000 frame", "gif", gifFile({0, 0}, {0, 0, 16000, 16000}),
                   "The image is too large: 16000 x 16000 pixels"});
     cases.append({"ICNS entry placed by the table of contents", "icns", icnsWithTableOfContents(blackPng(16000, 16000)),
@@ -120,9 +141,43 @@ TEST_F(ImageLimitTest, PicturesThatTheBoundCannotHoldAreRefusedBeforeDecoding)
     cases.append({"ICNS entry holding a JPEG 2000 file", "icns", icnsFile("ic09", jp2Header({20000, 12000})),
                   "The image is too large: 20000 x 12000 pixels"});
     const QString mng = "The size of the MNG image cannot be told before it is decoded";
-    cases.append({"MNG: a 16000 x 16000 frame", "mng", mngFile({16000, 16000}, QByteArray()), mng});
-    cases.append({"MNG: a small frame and layer", "mng", mngFile({300, 200}, pngChunks(blackPng(300, 200))), mng});
-    cases.append({"MNG without MHDR", "mng", QByteArray("\x8aMNG\r\n\x1a\n", 8) + pngChunks(blackPng(300, 200)), mng});
+    const QByteArray smallPng = blackPng(300, 200);
+    const QByteArray side = bigEndian32(16000);
+    cases.append({"MNG: a 16000 x 16000 frame", "mng", mngFile({16000, 16000}, QByteArray()),
+                  "The image is too large: 16000 x 16000 pixels"});
+    // BASI: width, height, 8-bit RGB, no compression, filter or interlace; the object is filled with one colour.
+    cases.append({"MNG: a 16000 x 16000 image of one colour", "mng",
+                  mngFile({300, 200}, pngChunk("BASI", side + side + QByteArray("\x08\x02\0\0\0", 5)) +
+                                          pngChunk("IEND", QByteArray())),
+                  "The image is too large: 16000 x 16000 pixels"});
+    // JHDR: width, height, 8-bit colour JPEG, no alpha.
+    cases.append({"MNG: a 20000 x 12000 JNG image", "mng",
+                  mngFile({300, 200}, pngChunk("JHDR", bigEndian32(20000) + bigEndian32(12000) +
+                                                           QByteArray("\x0a\x08\x08\0\0\0\0\0", 8)) +
+                                          pngChunk("IEND", QByteArray())),
+                  "The image is too large: 20000 x 12000 pixels"});
+    // MAGN: objects 1 to 1, replicated 100 times across and down (method, MX, MY, ML, MR, MT, MB, method).
+    QByteArray magnify = bigEndian16(1) + bigEndian16(1) + QByteArray(1, '\x01');
+    for (int i = 0; i < 6; ++i)
+        magnify += bigEndian16(100);
+    magnify += QByteArray(1, '\x01');
+    cases.append({"MNG: a 160 x 160 image magnified 100 times", "mng",
+                  mngChangingObject(blackPng(160, 160), pngChunk("MAGN", magnify)), mng});
+    // PAST: into object 1 at 0, 0, object 1 itself, as it is, placed at 16000, 16000 within the bounds 0 to 16000.
+    const QByteArray paste = bigEndian16(1) + QByteArray(1, '\0') + bigEndian32(0) + bigEndian32(0) + bigEndian16(1) +
+                             QByteArray(3, '\0') + side + side + QByteArray(1, '\0') + bigEndian32(0) + side +
+                             bigEndian32(0) + side;
+    cases.append(
+        {"MNG: an image pasted into another", "mng", mngChangingObject(smallPng, pngChunk("PAST", paste)), mng});
+    // DHDR: object 1, a PNG, a block of 16000 x 16000 pixels replaced at 0, 0.
+    cases.append({"MNG: an image changed by a Delta-PNG datastream", "mng",
+                  mngChangingObject(smallPng, pngChunk("DHDR", bigEndian16(1) + QByteArray("\x01\x04", 2) + side +
+                                                                   side + bigEndian32(0) + bigEndian32(0)) +
+                                                  pngChunk("IEND", QByteArray())),
+                  mng});
+    const QByteArray smallMng = mngFile({300, 200}, pngChunks(smallPng));
+    cases.append({"MNG cut inside a chunk", "mng", smallMng.left(smallMng.size() - 20), mng});
+    cases.append({"MNG without MHDR", "mng", QByteArray("\x8aMNG\r\n\x1a\n", 8) + pngChunks(smallPng), mng});
     const qint64 before = peakMemory();
     for (const OversizedImage& c : cases)
     {
@@ -159,6 +214,8 @@ TEST_F(ImageLimitTest, PicturesWithinTheBoundDecodeAtTheirHeadersSize)
         {"ICNS entry holding a PNG", "icns", icnsFile("ic10", png), {300, 200}},
         {"ICNS as Qt writes it, with a table of contents", "icns", qtIcns({64, 64}), {64, 64}},
         {"ICNS entry placed by the table of contents", "icns", icnsWithTableOfContents(png), {300, 200}},
+        {"MNG: a frame with an image of its size", "mng", mngFile({300, 200}, pngChunks(png)), {300, 200}},
+        {"MNG: a frame with a smaller image", "mng", mngFile({300, 200}, pngChunks(blackPng(30, 20))), {300, 200}},
         {"not a picture", "png", "not a picture", {}},
     };
     for (const Case& c : cases)

@@ -272,7 +272,7 @@ TEST_F(ImporterTest, APictureOfMoreThanTheBoundIsRefusedBeforeItIsDecoded)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bomb) == bomb.size());
     out.close();
     const QString tooLarge = "The image is too large: 30000 x 30000 pixels";
-    // A GIF whose screen is larger than its one frame, and an MNG, whose size no header tells.
+    // A GIF whose screen is larger than its one frame, and an MNG whose small frame holds a large image.
     const QVector<Testing::OversizedImage> crafted = Testing::oversizedImages();
     auto ofFormat = [&crafted](const char* suffix) {
         return *std::find_if(crafted.begin(), crafted.end(), [suffix](const Testing::OversizedImage& image) {

@@ -139,8 +139,7 @@ QVector<OversizedImage> oversizedImages()
         {"ICO entry holding a PNG", "ico", icoWithPng(png), tooLarge},
         {"ICNS ic10 entry holding a PNG", "icns", icnsFile("ic10", png), tooLarge},
         // The PNG's chunks after its signature make the layer.
-        {"MNG: a small frame with a large layer", "mng", mngFile({300, 200}, png.mid(8)),
-         "The size of the MNG image cannot be told before it is decoded"},
+        {"MNG: a small frame with a large layer", "mng", mngFile({300, 200}, png.mid(8)), tooLarge},
     };
 }
 
