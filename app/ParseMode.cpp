@@ -25,9 +25,9 @@ int Application::runParse()
     {
         // The format comes from the file's content and its suffix; a too large picture is refused from its header.
         const BoundedImage read = loadBoundedImage(args.constFirst());
-        if (read.tooLarge)
+        if (!read.refusal.isEmpty())
         {
-            spdlog::error("{}", imageTooLargeText(read.size));
+            spdlog::error("{}", read.refusal);
             return 1;
         }
         if (read.image.isNull())

@@ -1,6 +1,8 @@
 // Reading a picture with a bound on its size: the size comes from the file's header, and a picture larger than the
 // bound is refused before any pixel is decoded, so that a small file that claims a huge picture cannot take the
-// machine's memory.
+// machine's memory. Where Qt's image handler reports another size than its decoder makes (GIF, BMP, ICO and CUR) or
+// none (ICNS, MNG), the size is read from the format's own headers; a picture whose size cannot be told (an MNG that
+// magnifies, pastes into or changes its images after their headers, a broken header) is not decoded either.
 #pragma once
 
 #include <QByteArray>
@@ -21,17 +23,22 @@ bool isImageTooLarge(const QSize& size);
 /// "The image is too large: %1 x %2 pixels" with the width and the height.
 QString imageTooLargeText(const QSize& size);
 
+/// "The size of the %1 image cannot be told before it is decoded" with the format's name in capitals ("MNG").
+QString imageSizeUnknownText(const QByteArray& format);
+
 /// A picture read with the bound: either the decoded image (null when the data is no readable picture) or, when the
-/// picture is too large, a null image and its size.
+/// picture is refused, a null image and the reason.
 struct BoundedImage
 {
     QImage image;
     QSize size;            ///< the picture's size as its header gives it; invalid when the header does not tell
     bool tooLarge = false; ///< the picture was refused for its size; nothing was decoded
+    QString refusal;       ///< why nothing was decoded: imageTooLargeText or imageSizeUnknownText; "" otherwise
 };
 
-/// Reads the picture from the reader, refusing a too large one from its header's size. A format whose header does
-/// not give the size is decoded and then checked.
+/// Reads the picture from the reader, refusing a too large one from its header's size. A picture of a format that Qt
+/// reads whose size the header does not tell is refused too (imageSizeUnknownText); data of no readable format gives
+/// a null image and no refusal.
 BoundedImage readBoundedImage(QImageReader& reader);
 
 /// The picture of a file (format from its content and suffix).

@@ -60,7 +60,7 @@ BoundedImage clipboardImage()
             continue;
         offersFiles = true;
         BoundedImage read = loadBoundedImageData(mime->data(format));
-        if (read.tooLarge || !read.image.isNull())
+        if (!read.refusal.isEmpty() || !read.image.isNull())
             return read;
     }
     BoundedImage result;
@@ -98,8 +98,8 @@ void Importer::loadSourceImageFromClipboard()
 
 void Importer::load(const BoundedImage& read)
 {
-    if (read.tooLarge)
-        refuseImage(imageTooLargeText(read.size));
+    if (!read.refusal.isEmpty())
+        refuseImage(read.refusal);
     else
         loadImage(read.image);
 }

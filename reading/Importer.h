@@ -20,7 +20,8 @@ class GeneratorsFactory;
 /// Searches an image for one barcode, enlarging a small image until a symbol is found or a side passes 1024 pixels,
 /// shows the decoded data and a preview, and writes the found barcode as a new library file. A picture of more than
 /// MAX_IMAGE_PIXELS is refused from its header's size before it is decoded ("The image is too large: %1 x %2
-/// pixels" in place of the data). Each load replaces the whole state. GUI thread only; decoding and rendering run
+/// pixels" in place of the data), as is one whose size cannot be told before decoding. Each load replaces the whole
+/// state. GUI thread only; decoding and rendering run
 /// synchronously.
 class Importer : public QObject
 {

@@ -1,5 +1,6 @@
 // The parse mode, run through the built program: exported barcodes read back, and each refusal.
 #include "ProgramRun.h"
+#include "tests/support/OversizedImages.h"
 
 #include <QFile>
 #include <QImage>
@@ -99,18 +100,37 @@ TEST(ParseMode, APictureBombIsRefusedFromItsHeaderWithinAGigabyte)
     // About 100 KB of PNG that holds 30000 x 30000 pixels: 3.6 GB once decoded as 32-bit pixels.
     QImage bomb(30000, 30000, QImage::Format_Mono);
     bomb.fill(0);
-    const QString path = scratch.path("bomb.png");
-    ASSERT_TRUE(bomb.save(path));
+    const QString bombPath = scratch.path("bomb.png");
+    ASSERT_TRUE(bomb.save(bombPath));
     bomb = QImage();
+    struct Case
+    {
+        QString name;
+        QString path;
+        QString refusal;
+    };
+    QVector<Case> cases = {{"PNG", bombPath, "The image is too large: 30000 x 30000 pixels"}};
+    // Formats whose Qt handlers report another size than their decoders make, or none: 1 GB or more once decoded.
+    for (const Testing::OversizedImage& image : Testing::oversizedImages())
+    {
+        const QString path = scratch.path(QStringLiteral("oversized.%1").arg(image.suffix));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(image.bytes) == image.bytes.size());
+        cases.append({image.name, path, image.refusal});
+    }
     // 1 GiB of address space for the whole program; small thread stacks and two malloc arenas keep its own threads
     // well inside it on machines with many processors.
     QProcessEnvironment environment = scratch.environment();
     environment.insert("MALLOC_ARENA_MAX", "2");
-    const ProgramResult result = scratch.runCommand(
-        {"bash", "-c", "ulimit -s 2048 && ulimit -v 1048576 && exec \"$0\" \"$@\"", programPath(), "--parse", path},
-        environment);
-    EXPECT_FALSE(result.crashed);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.out.contains("[error] The image is too large: 30000 x 30000 pixels\n"))
-        << result.out.toStdString();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name.toStdString());
+        const ProgramResult result =
+            scratch.runCommand({"bash", "-c", "ulimit -s 2048 && ulimit -v 1048576 && exec \"$0\" \"$@\"",
+                                programPath(), "--parse", c.path},
+                               environment);
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.contains("[error] " + c.refusal + "\n")) << result.out.toStdString();
+    }
 }

@@ -7,6 +7,7 @@
 #include "model/SavedBarcode.h"
 #include "reading/IBarcodeLibrary.h"
 #include "reading/ImageLimit.h"
+#include "tests/support/OversizedImages.h"
 #include "tests/support/Readers.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -160,9 +162,9 @@ TEST_F(ImporterTest, AQrCodeIsShownAndImportedUnderFreeNames)
     ASSERT_FALSE(symbol.isNull());
     auto importer = makeImporter();
     QStringList signalOrder;
-    for (const auto& [signal, name] : {std::pair{&Importer::rawDataChanged, "rawData"},
-                                       std::pair{&Importer::canImportChanged, "canImport"},
-                                       std::pair{&Importer::renderedImageChanged, "renderedImage"}})
+    for (const auto& [signal, name] :
+         {std::pair{&Importer::rawDataChanged, "rawData"}, std::pair{&Importer::canImportChanged, "canImport"},
+          std::pair{&Importer::renderedImageChanged, "renderedImage"}})
         QObject::connect(importer.get(), signal, [&signalOrder, name = QString(name)] { signalOrder.append(name); });
 
     importer->loadImage(symbol);
@@ -269,21 +271,42 @@ TEST_F(ImporterTest, APictureOfMoreThanTheBoundIsRefusedBeforeItIsDecoded)
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bomb) == bomb.size());
     out.close();
+    const QString tooLarge = "The image is too large: 30000 x 30000 pixels";
+    // A GIF whose screen is larger than its one frame, and an MNG whose small frame holds a large image.
+    const QVector<Testing::OversizedImage> crafted = Testing::oversizedImages();
+    auto ofFormat = [&crafted](const char* suffix) {
+        return *std::find_if(crafted.begin(), crafted.end(), [suffix](const Testing::OversizedImage& image) {
+            return qstrcmp(image.suffix, suffix) == 0;
+        });
+    };
+    const Testing::OversizedImage gif = ofFormat("gif");
+    const Testing::OversizedImage mng = ofFormat("mng");
     struct Case
     {
         const char* name;
         std::function<void(Importer&)> load;
+        QString refusal;
     };
     const Case cases[] = {
-        {"local file", [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(file)); }},
-        {"image bytes, as a dropped web image", [&](Importer& i) { i.loadSourceImageData(bomb); }},
+        {"local file", [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(file)); }, tooLarge},
+        {"image bytes, as a dropped web image", [&](Importer& i) { i.loadSourceImageData(bomb); }, tooLarge},
         {"clipboard with a PNG file's bytes",
          [&](Importer& i) {
              auto* mime = new QMimeData;
              mime->setData("image/png", bomb);
              QGuiApplication::clipboard()->setMimeData(mime);
              i.loadSourceImageFromClipboard();
-         }},
+         },
+         tooLarge},
+        {"GIF bytes", [&](Importer& i) { i.loadSourceImageData(gif.bytes); }, gif.refusal},
+        {"clipboard with an MNG file's bytes",
+         [&](Importer& i) {
+             auto* mime = new QMimeData;
+             mime->setData("image/png", mng.bytes);
+             QGuiApplication::clipboard()->setMimeData(mime);
+             i.loadSourceImageFromClipboard();
+         },
+         mng.refusal},
     };
     const qint64 before = peakMemory();
     for (const Case& c : cases)
@@ -297,7 +320,7 @@ TEST_F(ImporterTest, APictureOfMoreThanTheBoundIsRefusedBeforeItIsDecoded)
         QSignalSpy raw(importer.get(), &Importer::rawDataChanged);
         QSignalSpy rendered(importer.get(), &Importer::renderedImageChanged);
         c.load(*importer);
-        EXPECT_EQ(importer->rawData(), "The image is too large: 30000 x 30000 pixels");
+        EXPECT_EQ(importer->rawData(), c.refusal);
         EXPECT_FALSE(importer->sourceImageValid());
         EXPECT_FALSE(importer->canImport());
         EXPECT_FALSE(importer->renderedImageValid());
