@@ -13,12 +13,18 @@ top="$E2E_TOP"
 # toolbar 48 px; each page's keys work once its slide-in has ended.
 page_line_at() { e2e_snap && [ "$(e2e_px row-of 5 C8CACE)" = "$((top + $1))" ]; }
 
-read -r x y <<<"$(e2e_tile "$(e2e_index_of EAN-13)")"
-e2e_click $((x + 100)) $((y + 75))
-e2e_wait "the EAN-13 tile selected" 20 eval 'e2e_snap && e2e_tile_selected "$(e2e_index_of EAN-13)"'
-e2e_key Return
-e2e_wait "the title 'EAN-13 — Tessara'" 20 e2e_title_is "EAN-13 — Tessara"
-e2e_wait "the editor page" 20 page_line_at 47
+# Selects the EAN-13 tile with a click and opens it with Return.
+open_ean13() {
+    local x y
+    read -r x y <<<"$(e2e_tile "$(e2e_index_of EAN-13)")"
+    e2e_click $((x + 100)) $((y + 75))
+    e2e_wait "the EAN-13 tile selected" 20 eval 'e2e_snap && e2e_tile_selected "$(e2e_index_of EAN-13)"'
+    e2e_key Return
+    e2e_wait "the title 'EAN-13 — Tessara'" 20 e2e_title_is "EAN-13 — Tessara"
+    e2e_wait "the editor page" 20 page_line_at 47
+}
+
+open_ean13
 e2e_key Escape
 e2e_wait "the title 'Tessara' again" 20 e2e_title_is "Tessara"
 e2e_wait "the gallery page" 20 page_line_at 31
@@ -46,11 +52,6 @@ printf '#!/bin/sh\nexec env --default-signal=HUP "%s" "$@"\n' "$TESSARA" >"$E2E_
 chmod +x "$E2E_DIR/from-terminal"
 TESSARA="$E2E_DIR/from-terminal" e2e_start
 e2e_wait "36 tiles with rendered previews" "$E2E_DEADLINE" e2e_snap_previews 36
-read -r x y <<<"$(e2e_tile "$(e2e_index_of EAN-13)")"
-e2e_click $((x + 100)) $((y + 75))
-e2e_wait "the EAN-13 tile selected" 20 eval 'e2e_snap && e2e_tile_selected "$(e2e_index_of EAN-13)"'
-e2e_key Return
-e2e_wait "the editor after the restart" 20 e2e_title_is "EAN-13 — Tessara"
-e2e_wait "the editor page after the restart" 20 page_line_at 47
+open_ean13
 stop_saves_edit HUP "5901234123457"
 e2e_log "editor: passed"

@@ -36,20 +36,6 @@ QByteArray pngChunks(const QByteArray& png)
     return png.mid(8);
 }
 
-QByteArray bigEndian16(quint16 value)
-{
-    QByteArray bytes(2, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray bigEndian32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
 // MNG chunks that make object 1 of the PNG's chunks: DEFI gives the object's id, not to be shown, abstract, at 0, 0.
 QByteArray mngObject(const QByteArray& png)
 {

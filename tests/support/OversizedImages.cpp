@@ -11,13 +11,6 @@ namespace
 
 constexpr int SIDE = 16000;
 
-QByteArray bigEndian32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
 QByteArray littleEndian16(quint16 value)
 {
     QByteArray bytes(2, '\0');
@@ -66,6 +59,20 @@ QByteArray zlibZeros(qint64 length)
 }
 
 } // namespace
+
+QByteArray bigEndian16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
 
 QByteArray pngChunk(const char* type, const QByteArray& data)
 {

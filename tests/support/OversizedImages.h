@@ -20,6 +20,10 @@ struct OversizedImage
     QString refusal;
 };
 
+/// The value as big-endian bytes, as PNG, MNG and ICNS store numbers.
+QByteArray bigEndian16(quint16 value);
+QByteArray bigEndian32(quint32 value);
+
 /// A PNG chunk: length, type, data and CRC (ISO/IEC 15948 5.3); also the chunks of MNG.
 QByteArray pngChunk(const char* type, const QByteArray& data);
 /// A PNG of black 8-bit RGB pixels, which Qt decodes as 32-bit pixels. The rows are compressed once per MiB and
