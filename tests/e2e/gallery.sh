@@ -81,19 +81,56 @@ e2e_wait "'Australian Post 1.json'" 20 test -f "$(e2e_library)/Australian Post 1
 all_with_selected() { e2e_snap && e2e_tile_present 37 && e2e_tile_selected "$1"; }
 e2e_wait "all 38 tiles, 'Australian Post 1' selected" 20 all_with_selected "$(e2e_index_of "Australian Post 1")"
 
-# Delete moves the selected barcode to the desktop's trash, from where a file manager restores it.
+# Delete moves the selected barcode to the desktop's trash, from where a file manager restores it; the next tile
+# becomes the selected one.
 trash="$XDG_DATA_HOME/Trash"
+row="$(e2e_index_of "Australian Post 1")"
 e2e_key Delete
 e2e_wait "'Australian Post 1.json' in the trash" 20 test -f "$trash/files/Australian Post 1.json"
 [ ! -e "$(e2e_library)/Australian Post 1.json" ] || e2e_fail "the deleted barcode is still in the library"
 grep -qx "Path=$(e2e_library | sed 's/ /%20/g')/Australian%20Post%201.json" \
     "$trash/info/Australian Post 1.json.trashinfo" || e2e_fail "the trash does not know where the barcode came from"
 
+next="$(cd "$(e2e_library)" && ls -1 -- *.json | sed 's/\.json$//' | LC_ALL=C sort -f | sed -n "$((row + 1))p")"
+e2e_wait "'$next' selected after the delete" 20 selected_now "$row"
+
+# Keys typed ahead while the program is busy come in one go, before the gallery has drawn what the filter typed
+# among them left: the tile keys act on what the filter shows. The program is held still while the keys are sent,
+# so that they queue up as they do under load.
+held() {
+    local task
+    for task in /proc/"$TESSARA_PID"/task/*/stat; do
+        [ "$(sed 's/^.*) //' "$task" | cut -d' ' -f1)" = "T" ] || return 1
+    done
+}
+# keys_at_once TEXT KEY...: types the text, then presses the keys.
+keys_at_once() {
+    local sent=0 tries=0
+    kill -STOP "$TESSARA_PID"
+    until held || [ "$tries" -ge 100 ]; do
+        sleep 0.05
+        tries=$((tries + 1))
+    done
+    xdotool type --delay 0 "$1" || sent=$?
+    shift
+    xdotool key "$@" || sent=$?
+    kill -CONT "$TESSARA_PID"
+    [ "$tries" -lt 100 ] || e2e_fail "the program could not be held"
+    [ "$sent" -eq 0 ] || e2e_fail "the keys could not be sent"
+}
+# The selected tile still shows under the filter: Delete takes it. Escape shows every tile again; Right and Left
+# select the first, whether a tile was current or not.
+keys_at_once "$next" Return Delete
+e2e_wait "'$next.json' in the trash" 20 test -f "$trash/files/$next.json"
+e2e_key Escape
+e2e_wait "all 36 tiles" 20 e2e_snap_count_is 36
+e2e_key Right Left
+e2e_wait "the first tile selected" 20 selected_now 0
 # With a filter that shows nothing, Delete and Backspace do nothing and say nothing: a message box would keep the
 # keyboard, and Ctrl+Q would not quit.
-e2e_type "zzz"
-e2e_key Return Delete BackSpace
+keys_at_once zzz Return Delete BackSpace
+e2e_wait "no tile for 'zzz'" 20 e2e_snap_count_is 0
+[ "$(ls "$(e2e_library)" | wc -l)" -eq 36 ] || e2e_fail "Delete with no tile shown removed a file"
 e2e_quit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "Quit ended the program with $E2E_EXIT, not 0"
-[ "$(ls "$(e2e_library)" | wc -l)" -eq 37 ] || e2e_fail "Delete with no tile shown removed a file"
 e2e_log "gallery: passed"

@@ -104,15 +104,22 @@ FocusScope {
         return result;
     }
 
+    // The tile that is current in the list as the model holds it now. The grid takes in the model's changes once a
+    // frame: keys typed ahead are handled before it, and a filter typed among them has already taken rows away.
+    function currentTile() {
+        grid.forceLayout();
+        return grid.currentIndex < 0 ? null : grid.currentItem;
+    }
+
     function selectedPath() {
-        if (grid.currentIndex < 0 || !grid.currentItem)
-            return "";
-        return grid.currentItem.path;
+        var tile = currentTile();
+        return tile ? tile.path : "";
     }
 
     function renameSelected() {
-        if (grid.currentItem)
-            grid.currentItem.startRename();
+        var tile = currentTile();
+        if (tile)
+            tile.startRename();
     }
 
     function showImport() {
@@ -158,7 +165,7 @@ FocusScope {
 
     // The keys of the current tile and Escape, which clears the filter; true when the key was used.
     function handleTileKey(event) {
-        var tile = grid.currentItem;
+        var tile = currentTile();
         switch (event.key) {
         case Qt.Key_Escape:
             filter.text = "";
