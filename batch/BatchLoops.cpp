@@ -575,6 +575,8 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
     if (stopped(0.97))
         return QString();
 
+    if (const int removed = removeStaleTemporaryFiles(directory))
+        spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
     const QString path = QDir::toNativeSeparators(output.absoluteFilePath());
     if (overwrite)
     {
@@ -584,16 +586,12 @@ QString exportToSingleFile(const QVariantMap& templateMap, const std::shared_ptr
             pending.report(progress, 0.98, STATUS_SAVING);
         }
         pending.report(progress, 0.99, STATUS_SAVING);
-        if (const int removed = removeStaleTemporaryFiles(directory))
-            spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
         writeFile(path, bytes);
         return path;
     }
 
     // The complete PDF takes the first free name of the numbering and never replaces a file: a name that another run
     // or program takes while this one is saving is skipped, so neither PDF is lost.
-    if (const int removed = removeStaleTemporaryFiles(directory))
-        spdlog::info("Removed {} temporary files left by an earlier run from '{}'", removed, directory);
     PendingFile file(path, bytes, QString(), true);
     const QString written = reserveFreeName(directory, output.completeBaseName(), output.suffix(),
                                             [&](const QString& candidate) { return file.nameIfFree(candidate); });

@@ -372,7 +372,7 @@ QSize pictureSize(QImageReader& reader)
 
 bool isImageTooLarge(const QSize& size)
 {
-    return size.isValid() && qint64(size.width()) * qint64(size.height()) > MAX_IMAGE_PIXELS;
+    return size.isValid() && pixels(size) > MAX_IMAGE_PIXELS;
 }
 
 QString imageTooLargeText(const QSize& size)

@@ -1,5 +1,6 @@
 #include "tests/support/OversizedImages.h"
 
+#include <QSysInfo>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -9,20 +10,27 @@ namespace Testing
 namespace
 {
 
+// A number field of a file header: the value's bytes in the byte order given.
+template <QSysInfo::Endian order, typename T> QByteArray fieldBytes(T value)
+{
+    QByteArray bytes(int(sizeof(T)), '\0');
+    if (order == QSysInfo::BigEndian)
+        qToBigEndian(value, bytes.data());
+    else
+        qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
 constexpr int SIDE = 16000;
 
 QByteArray littleEndian16(quint16 value)
 {
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
+    return fieldBytes<QSysInfo::LittleEndian>(value);
 }
 
 QByteArray littleEndian32(quint32 value)
 {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
+    return fieldBytes<QSysInfo::LittleEndian>(value);
 }
 
 // Raw deflate (RFC 1951) of `length` zero bytes, ended with a full flush (non-final blocks up to a byte boundary, no
@@ -62,16 +70,12 @@ QByteArray zlibZeros(qint64 length)
 
 QByteArray bigEndian16(quint16 value)
 {
-    QByteArray bytes(2, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
+    return fieldBytes<QSysInfo::BigEndian>(value);
 }
 
 QByteArray bigEndian32(quint32 value)
 {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
+    return fieldBytes<QSysInfo::BigEndian>(value);
 }
 
 QByteArray pngChunk(const char* type, const QByteArray& data)
