@@ -1,8 +1,8 @@
-// Reading a picture with a bound on its size: the size comes from the file's header, and a picture larger than the
-// bound is refused before any pixel is decoded, so that a small file that claims a huge picture cannot take the
-// machine's memory. Where Qt's image handler reports another size than its decoder makes (GIF, BMP, ICO and CUR) or
-// none (ICNS, MNG), the size is read from the format's own headers; a picture whose size cannot be told (an MNG that
-// magnifies, pastes into or changes its images after their headers, a broken header) is not decoded either.
+// Reading a picture safely: the format is picked from the picture's first bytes out of the few formats a picture of a
+// barcode comes in (PNG, JPEG, TIFF, BMP, GIF, WebP, PBM/PGM/PPM and SVG), and only that format's decoder ever sees
+// the bytes. The size comes from the format's own headers, read the way its decoder reads them, and a picture larger
+// than the bound, or one whose size cannot be told, is refused before any pixel is decoded, so that a small file that
+// claims a huge picture cannot take the machine's memory. Any other format is refused before a decoder sees it.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +10,7 @@
 #include <QSize>
 #include <QString>
 
-class QImageReader;
+class QIODevice;
 
 /// The most pixels a picture may have to be searched for barcodes: 200 megapixels, more than the largest camera
 /// photo (a 200-megapixel phone sensor) or an A4 page scanned at 1200 dpi (140 megapixels). Decoded as 32-bit pixels
@@ -23,26 +23,32 @@ bool isImageTooLarge(const QSize& size);
 /// "The image is too large: %1 x %2 pixels" with the width and the height.
 QString imageTooLargeText(const QSize& size);
 
-/// "The size of the %1 image cannot be told before it is decoded" with the format's name in capitals ("MNG").
-QString imageSizeUnknownText(const QByteArray& format);
+/// "The size of the %1 image cannot be told before it is decoded" with the format's name ("GIF").
+QString imageSizeUnknownText(const QString& format);
+
+/// "%1 pictures are not read" with the format's name ("MNG").
+QString imageFormatNotReadText(const QString& format);
 
 /// A picture read with the bound: either the decoded image (null when the data is no readable picture) or, when the
 /// picture is refused, a null image and the reason.
 struct BoundedImage
 {
     QImage image;
-    QSize size;            ///< the picture's size as its header gives it; invalid when the header does not tell
-    bool tooLarge = false; ///< the picture was refused for its size; nothing was decoded
-    QString refusal;       ///< why nothing was decoded: imageTooLargeText or imageSizeUnknownText; "" otherwise
+    QSize size;            ///< the picture's size as its headers give it; invalid when they do not tell
+    bool tooLarge = false;    ///< the picture was refused for its size; nothing was decoded
+    bool formatNotRead = false; ///< the picture was refused for its format, one that is not read
+    QString refusal;       ///< why nothing was decoded: imageTooLargeText, imageSizeUnknownText or
+                           ///< imageFormatNotReadText; "" otherwise
 };
 
-/// Reads the picture from the reader, refusing a too large one from its header's size. A picture of a format that Qt
-/// reads whose size the header does not tell is refused too (imageSizeUnknownText); data of no readable format gives
-/// a null image and no refusal.
-BoundedImage readBoundedImage(QImageReader& reader);
+/// Reads the picture from the device's current position. `nameHint` (a file suffix or a MIME type's subtype, such as
+/// "tga") only names a format that is not read when the bytes themselves do not tell it; it never picks a decoder.
+/// Bytes of no format known give a null image and no refusal. A device that cannot seek (a pipe) is judged on what
+/// can be peeked of it, at most its first MiB.
+BoundedImage readBoundedImage(QIODevice& device, const QString& nameHint = QString());
 
-/// The picture of a file (format from its content and suffix).
+/// The picture of a file (format from its content; the suffix only names a format that is not read).
 BoundedImage loadBoundedImage(const QString& path);
 
 /// The picture in the bytes (format from the content).
-BoundedImage loadBoundedImageData(const QByteArray& data);
+BoundedImage loadBoundedImageData(const QByteArray& data, const QString& nameHint = QString());

@@ -47,25 +47,31 @@ QVector<Decoder::Result> search(const std::shared_ptr<BarcodesLib::GeneratorsFac
 }
 
 // The clipboard's picture. Another program offers it as the bytes of an image file ("image/png" and the like), which
-// are read with the size bound; only a picture that is already decoded (put there by this program) is taken as it is.
+// are read with the size bound, each format offered in turn until one gives a picture or is refused for its size (the
+// same picture in another format would be too); a format that is not read gives way to the next one, and tells why
+// when none gives a picture. Only a picture that is already decoded (put there by this program) is taken as it is.
 BoundedImage clipboardImage()
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)
         return BoundedImage();
     bool offersFiles = false;
+    BoundedImage refusal;
     for (const QString& format : mime->formats())
     {
         if (!format.startsWith(QLatin1String("image/")))
             continue;
         offersFiles = true;
-        BoundedImage read = loadBoundedImageData(mime->data(format));
-        if (!read.refusal.isEmpty() || !read.image.isNull())
+        BoundedImage read = loadBoundedImageData(mime->data(format), format.section(QLatin1Char('/'), 1));
+        if (!read.image.isNull() || (!read.refusal.isEmpty() && !read.formatNotRead))
             return read;
+        if (refusal.refusal.isEmpty())
+            refusal = read;
     }
+    if (offersFiles || !mime->hasImage())
+        return refusal;
     BoundedImage result;
-    if (!offersFiles && mime->hasImage())
-        result.image = qvariant_cast<QImage>(mime->imageData());
+    result.image = qvariant_cast<QImage>(mime->imageData());
     return result;
 }
 

@@ -20,9 +20,9 @@ class GeneratorsFactory;
 /// Searches an image for one barcode, enlarging a small image until a symbol is found or a side passes 1024 pixels,
 /// shows the decoded data and a preview, and writes the found barcode as a new library file. A picture of more than
 /// MAX_IMAGE_PIXELS is refused from its header's size before it is decoded ("The image is too large: %1 x %2
-/// pixels" in place of the data), as is one whose size cannot be told before decoding. Each load replaces the whole
-/// state. GUI thread only; decoding and rendering run
-/// synchronously.
+/// pixels" in place of the data), as is one whose size cannot be told before decoding or one of a format that is not
+/// read ("MNG pictures are not read"). Each load replaces the whole state. GUI thread only; decoding and rendering
+/// run synchronously.
 class Importer : public QObject
 {
     Q_OBJECT
@@ -43,7 +43,7 @@ public:
 
     /// Searches the image file at the URL's local path; nothing at all happens when no file exists there.
     Q_INVOKABLE void loadSourceImage(QUrl url);
-    /// Searches the image in the bytes (format detected); unreadable bytes end as "not found".
+    /// Searches the image in the bytes (format from their first bytes); unreadable bytes end as "not found".
     Q_INVOKABLE void loadSourceImageData(QByteArray data);
     /// Searches the clipboard's image; a clipboard without one ends as "not found".
     Q_INVOKABLE void loadSourceImageFromClipboard();

@@ -1,9 +1,10 @@
 // The parse mode, run through the built program: exported barcodes read back, and each refusal.
 #include "ProgramRun.h"
-#include "tests/support/OversizedImages.h"
+#include "tests/support/CraftedImages.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace
@@ -94,7 +95,7 @@ TEST(ParseMode, RefusesAndExitsWithOne)
     }
 }
 
-TEST(ParseMode, APictureBombIsRefusedFromItsHeaderWithinAGigabyte)
+TEST(ParseMode, HostilePicturesAreRefusedWithinAGigabyteFromAFileAndFromAPipe)
 {
     ProgramScratch scratch;
     // About 100 KB of PNG that holds 30000 x 30000 pixels: 3.6 GB once decoded as 32-bit pixels.
@@ -103,34 +104,75 @@ TEST(ParseMode, APictureBombIsRefusedFromItsHeaderWithinAGigabyte)
     const QString bombPath = scratch.path("bomb.png");
     ASSERT_TRUE(bomb.save(bombPath));
     bomb = QImage();
-    struct Case
-    {
-        QString name;
-        QString path;
-        QString refusal;
-    };
-    QVector<Case> cases = {{"PNG", bombPath, "The image is too large: 30000 x 30000 pixels"}};
-    // Formats whose Qt handlers report another size than their decoders make, or none: 1 GB or more once decoded.
-    for (const Testing::OversizedImage& image : Testing::oversizedImages())
-    {
-        const QString path = scratch.path(QStringLiteral("oversized.%1").arg(image.suffix));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(image.bytes) == image.bytes.size());
-        cases.append({image.name, path, image.refusal});
-    }
+    const QString tooLarge = "The image is too large: 30000 x 30000 pixels";
+    QVector<Testing::CraftedImage> cases = {{"PNG of 30000 x 30000", "png", QByteArray(), tooLarge, {}}};
+    // Every format read with a header that claims 16000 x 16000 pixels or more, and files that got past earlier
+    // checks: GIF extensions, ICO, ICNS and MNG files that made their decoders take 1 GB or more, crash or never end.
+    cases += Testing::oversizedImages() + Testing::hostileImages();
     // 1 GiB of address space for the whole program; small thread stacks and two malloc arenas keep its own threads
-    // well inside it on machines with many processors.
+    // well inside it on machines with many processors. The wrapper reports the most memory the program held.
     QProcessEnvironment environment = scratch.environment();
     environment.insert("MALLOC_ARENA_MAX", "2");
-    for (const Case& c : cases)
+    const QString measure = "import resource, subprocess, sys\n"
+                            "code = subprocess.call(sys.argv[1:])\n"
+                            "print('peak-kb:', resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
+                            "sys.exit(code)\n";
+    const QString limited = "ulimit -s 2048 && ulimit -v 1048576 && ";
+    for (int i = 0; i < cases.size(); ++i)
     {
-        SCOPED_TRACE(c.name.toStdString());
+        const Testing::CraftedImage& c = cases.at(i);
+        SCOPED_TRACE(c.name);
+        QString path = bombPath;
+        if (!c.bytes.isEmpty())
+        {
+            path = scratch.path(QStringLiteral("crafted%1.%2").arg(i).arg(c.suffix));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.bytes) == c.bytes.size());
+        }
+        struct Way
+        {
+            const char* name;
+            QString script;
+            QString refusal;
+        };
+        const Way ways[] = {
+            {"path", limited + "exec \"$0\" --parse \"$1\"", c.refusal},
+            {"pipe", limited + "cat \"$1\" | \"$0\" --parse /dev/stdin", c.pipeRefusal.isNull() ? c.refusal : c.pipeRefusal},
+        };
+        for (const Way& way : ways)
+        {
+            SCOPED_TRACE(way.name);
+            const ProgramResult result = scratch.runCommand(
+                {"python3", "-c", measure, "bash", "-c", way.script, programPath(), path}, environment);
+            EXPECT_FALSE(result.crashed);
+            EXPECT_EQ(result.exitCode, 1);
+            const QString expected = way.refusal.isEmpty() ? QStringLiteral("UNABLE TO LOAD IMAGE") : way.refusal;
+            EXPECT_TRUE(result.out.contains("[error] " + expected + "\n")) << result.out.toStdString();
+            const QRegularExpressionMatch peak = QRegularExpression("peak-kb: (\\d+)").match(result.out);
+            ASSERT_TRUE(peak.hasMatch()) << result.out.toStdString();
+            EXPECT_LT(peak.captured(1).toLongLong(), 300 * 1024);
+        }
+    }
+}
+
+TEST(ParseMode, PicturesReadFromAPipe)
+{
+    ProgramScratch scratch;
+    // The program's own exports through a pipe, as from a shell: only the bytes tell the format.
+    const QString png = exportBarcode(scratch, "qr-code", "Piped", "piped.png");
+    const QString svg = exportBarcode(scratch, "qr-code", "Piped SVG", "piped.svg");
+    const struct
+    {
+        QString path;
+        QString printed;
+    } cases[] = {{png, "QR CODE:Piped\n"}, {svg, "QR CODE:Piped SVG\n"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.toStdString());
         const ProgramResult result =
-            scratch.runCommand({"bash", "-c", "ulimit -s 2048 && ulimit -v 1048576 && exec \"$0\" \"$@\"",
-                                programPath(), "--parse", c.path},
-                               environment);
-        EXPECT_FALSE(result.crashed);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.out.contains("[error] " + c.refusal + "\n")) << result.out.toStdString();
+            scratch.runCommand({"bash", "-c", "cat \"$1\" | \"$0\" --parse /dev/stdin", programPath(), c.path},
+                               scratch.environment());
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, c.printed);
     }
 }

@@ -1,15 +1,23 @@
 #include "reading/ImageLimit.h"
 
-#include "tests/support/OversizedImages.h"
+#include "barcodeslib/GeneratorsFactory.h"
+#include "model/DataRecord.h"
+#include "model/GeneratorBridge.h"
+#include "model/Main.h"
+#include "reading/Decoder.h"
+#include "rendering/Export.h"
+#include "tests/support/CraftedImages.h"
+#include "tests/support/Readers.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace Testing;
 
@@ -30,64 +38,17 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The chunks of a PNG file after its signature, as an MNG holds them.
-QByteArray pngChunks(const QByteArray& png)
+QByteArray encoded(const QImage& image, const char* format)
 {
-    return png.mid(8);
-}
-
-// MNG chunks that make object 1 of the PNG's chunks: DEFI gives the object's id, not to be shown, abstract, at 0, 0.
-QByteArray mngObject(const QByteArray& png)
-{
-    return pngChunk("DEFI", bigEndian16(1) + QByteArray("\x01\0", 2) + bigEndian32(0) + bigEndian32(0)) +
-           pngChunks(png);
-}
-
-// An MNG whose 300 x 200 frame shows object 1, made of the PNG's chunks, after the chunks given have changed it.
-QByteArray mngChangingObject(const QByteArray& png, const QByteArray& change)
-{
-    return mngFile({300, 200}, mngObject(png) + change + pngChunk("SHOW", bigEndian16(1)));
-}
-
-// An ICNS file as Qt writes it: a table of contents and the PNG entries of the sizes it chooses.
-QByteArray qtIcns(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "icns").write(image);
+    EXPECT_TRUE(QImageWriter(&buffer, format).write(image)) << format;
     return bytes;
 }
 
-// An ICNS file whose table of contents places an "ic10" entry holding the PNG inside the data of the entry that
-// follows the table, where a walk of the entries themselves does not see it. Qt's handler goes by the table.
-QByteArray icnsWithTableOfContents(const QByteArray& png)
-{
-    const QByteArray table =
-        "TOC " + bigEndian32(8 + 16) + "junk" + bigEndian32(12) + "ic10" + bigEndian32(8 + png.size());
-    const QByteArray junk =
-        "junk" + bigEndian32(12 + 8 + png.size()) + QByteArray(4, '\0') + "ic10" + bigEndian32(8 + png.size()) + png;
-    return "icns" + bigEndian32(8 + table.size() + junk.size()) + table + junk;
-}
-
-// A JPEG 2000 file's signature, file type and header boxes, up to its image header box: height, width, 3
-// components of 8 bits, wavelet compression (ISO/IEC 15444-1 I.5).
-QByteArray jp2Header(const QSize& size)
-{
-    auto box = [](const QByteArray& type, const QByteArray& content) {
-        QByteArray length(4, '\0');
-        qToBigEndian(quint32(8 + content.size()), length.data());
-        return length + type + content;
-    };
-    QByteArray sides(8, '\0');
-    qToBigEndian(quint32(size.height()), sides.data());
-    qToBigEndian(quint32(size.width()), sides.data() + 4);
-    const QByteArray imageHeader = box("ihdr", sides + QByteArray("\0\x03\x07\x07\0\0", 6));
-    return QByteArray("\0\0\0\x0cjP  \r\n\x87\n", 12) + box("ftyp", QByteArray("jp2 \0\0\0\0jp2 ", 12)) +
-           box("jp2h", imageHeader);
-}
+// zint 2.11's symbology number of QR Code (zint.h: BARCODE_QRCODE).
+constexpr int ZINT_QR = 58;
 
 class ImageLimitTest : public ::testing::Test
 {
@@ -104,9 +65,35 @@ protected:
         EXPECT_EQ(fromFile.refusal, fromData.refusal);
         EXPECT_EQ(fromFile.size, fromData.size);
         EXPECT_EQ(fromFile.image.size(), fromData.image.size());
-        return fromData;
+        return fromFile;
     }
 
+    // The picture read from a pipe (a named one, fed by a thread as a program would feed it).
+    BoundedImage loadFromPipe(const QByteArray& bytes)
+    {
+        const QString fifo = m_folder.filePath("pipe");
+        QFile::remove(fifo);
+        EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        std::thread writer([&] {
+            QFile out(fifo);
+            if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                out.write(bytes);
+        });
+        const BoundedImage read = loadBoundedImage(fifo);
+        writer.join();
+        return read;
+    }
+
+    // The barcodes the decoder finds in the picture, as "TYPE:TEXT".
+    QStringList decoded(const QImage& image) const
+    {
+        QStringList found;
+        for (const Decoder::Result& result : Decoder(m_factory).decode(image))
+            found.append(result.type + ':' + result.text);
+        return found;
+    }
+
+    std::shared_ptr<BarcodesLib::GeneratorsFactory> m_factory = std::make_shared<BarcodesLib::GeneratorsFactory>();
     QTemporaryDir m_folder;
 };
 
@@ -114,68 +101,126 @@ protected:
 
 TEST_F(ImageLimitTest, PicturesThatTheBoundCannotHoldAreRefusedBeforeDecoding)
 {
-    // Qt's handlers report 1 x 1 (the GIF's frame, the ICO entry's bytes), 16000 x -16000 (the BMP's height as it
-    // stands) or nothing (ICNS, MNG) for these, while their decoders hold 1 GB or more.
-    QVector<OversizedImage> cases = oversizedImages();
-    // A zero screen side takes the frame's edge, as Qt's decoder does; a JPEG 2000 entry's size comes from its
-    // image header box; an MNG takes the largest of its frame and its images, and is refused when chunks change an
-    // image after its header or the walk of its chunks breaks off.
-    cases.append({"GIF: a zero screen with a 16000 x 16000 frame", "gif", gifFile({0, 0}, {0, 0, 16000, 16000}),
-                  "The image is too large: 16000 x 16000 pixels"});
-    cases.append({"ICNS entry placed by the table of contents", "icns", icnsWithTableOfContents(blackPng(16000, 16000)),
-                  "The image is too large: 16000 x 16000 pixels"});
-    cases.append({"ICNS entry holding a JPEG 2000 file", "icns", icnsFile("ic09", jp2Header({20000, 12000})),
-                  "The image is too large: 20000 x 12000 pixels"});
-    const QString mng = "The size of the MNG image cannot be told before it is decoded";
+    // Every format read, and files that got past earlier checks of the size: each is refused from its headers, or as
+    // a format that is not read, before a decoder sees its pixels.
+    QVector<CraftedImage> cases = oversizedImages() + hostileImages();
+    const QString mng = "MNG pictures are not read";
     const QByteArray smallPng = blackPng(300, 200);
-    const QByteArray side = bigEndian32(16000);
-    cases.append({"MNG: a 16000 x 16000 frame", "mng", mngFile({16000, 16000}, QByteArray()),
-                  "The image is too large: 16000 x 16000 pixels"});
-    // BASI: width, height, 8-bit RGB, no compression, filter or interlace; the object is filled with one colour.
-    cases.append({"MNG: a 16000 x 16000 image of one colour", "mng",
-                  mngFile({300, 200}, pngChunk("BASI", side + side + QByteArray("\x08\x02\0\0\0", 5)) +
-                                          pngChunk("IEND", QByteArray())),
-                  "The image is too large: 16000 x 16000 pixels"});
-    // JHDR: width, height, 8-bit colour JPEG, no alpha.
-    cases.append({"MNG: a 20000 x 12000 JNG image", "mng",
-                  mngFile({300, 200}, pngChunk("JHDR", bigEndian32(20000) + bigEndian32(12000) +
-                                                           QByteArray("\x0a\x08\x08\0\0\0\0\0", 8)) +
-                                          pngChunk("IEND", QByteArray())),
-                  "The image is too large: 20000 x 12000 pixels"});
-    // MAGN: objects 1 to 1, replicated 100 times across and down (method, MX, MY, ML, MR, MT, MB, method).
-    QByteArray magnify = bigEndian16(1) + bigEndian16(1) + QByteArray(1, '\x01');
-    for (int i = 0; i < 6; ++i)
-        magnify += bigEndian16(100);
-    magnify += QByteArray(1, '\x01');
-    cases.append({"MNG: a 160 x 160 image magnified 100 times", "mng",
-                  mngChangingObject(blackPng(160, 160), pngChunk("MAGN", magnify)), mng});
-    // PAST: into object 1 at 0, 0, object 1 itself, as it is, placed at 16000, 16000 within the bounds 0 to 16000.
-    const QByteArray paste = bigEndian16(1) + QByteArray(1, '\0') + bigEndian32(0) + bigEndian32(0) + bigEndian16(1) +
-                             QByteArray(3, '\0') + side + side + QByteArray(1, '\0') + bigEndian32(0) + side +
-                             bigEndian32(0) + side;
-    cases.append(
-        {"MNG: an image pasted into another", "mng", mngChangingObject(smallPng, pngChunk("PAST", paste)), mng});
-    // DHDR: object 1, a PNG, a block of 16000 x 16000 pixels replaced at 0, 0.
-    cases.append({"MNG: an image changed by a Delta-PNG datastream", "mng",
-                  mngChangingObject(smallPng, pngChunk("DHDR", bigEndian16(1) + QByteArray("\x01\x04", 2) + side +
-                                                                   side + bigEndian32(0) + bigEndian32(0)) +
-                                                  pngChunk("IEND", QByteArray())),
-                  mng});
-    const QByteArray smallMng = mngFile({300, 200}, pngChunks(smallPng));
-    cases.append({"MNG cut inside a chunk", "mng", smallMng.left(smallMng.size() - 20), mng});
-    cases.append({"MNG without MHDR", "mng", QByteArray("\x8aMNG\r\n\x1a\n", 8) + pngChunks(smallPng), mng});
+    cases.append({"MNG of a small frame and image", "mng", mngFile({300, 200}, smallPng.mid(8)), mng, {}});
+    cases.append({"ICO entry holding a PNG", "ico", icoWithPng(smallPng), "ICO pictures are not read", {}});
+    cases.append({"CUR", "cur", QByteArray("\0\0\x02\0\x01\0", 6) + QByteArray(16, '\x10'), "CUR pictures are not read",
+                  {}});
+    cases.append({"ICNS entry holding a PNG", "icns", icnsFile("ic10", smallPng), "ICNS pictures are not read", {}});
+    cases.append({"JNG", "jng", QByteArray("\x8bJNG\r\n\x1a\n", 8) + pngChunk("JHDR", QByteArray(16, '\0')),
+                  "JNG pictures are not read", {}});
+    cases.append({"XPM", "xpm", "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n",
+                  "XPM pictures are not read", {}});
+    cases.append({"XBM", "xbm", "#define x_width 1\n#define x_height 1\nstatic char x_bits[] = {0x01};\n",
+                  "XBM pictures are not read", {}});
+    cases.append({"JPEG 2000", "jp2", QByteArray("\0\0\0\x0cjP  \r\n\x87\n", 12) + QByteArray(20, '\0'),
+                  "JPEG 2000 pictures are not read", {}});
+    // A TGA 2.0 file: an 18-byte header of a 2 x 1 true-colour picture, its pixels and the footer.
+    cases.append({"TGA with its footer", "tga",
+                  QByteArray("\0\0\x02\0\0\0\0\0\0\0\0\0\x02\0\x01\0\x18\0", 18) + QByteArray(6, '\0') +
+                      QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.\0", 18),
+                  "TGA pictures are not read", {}});
+    cases.append({"GIF whose screen is 0 x 0 and frame is 16000 x 16000", "gif",
+                  gifFile({0, 0}, {0, 0, 16000, 16000}), "The image is too large: 16000 x 16000 pixels", {}});
+    cases.append({"GIF cut before its frame", "gif", gifFile({10, 10}, {0, 0, 1, 1}).left(20),
+                  "The size of the GIF image cannot be told before it is decoded", {}});
+    cases.append({"TIFF whose directory lies past the end", "tif",
+                  QByteArray("MM\0*", 4) + bigEndian32(4096) + QByteArray(8, '\0'),
+                  "The size of the TIFF image cannot be told before it is decoded", {}});
+    cases.append({"JPEG without a frame header", "jpg", QByteArray("\xff\xd8\xff\xda\0\x02\xff\xd9", 8),
+                  "The size of the JPEG image cannot be told before it is decoded", {}});
     const qint64 before = peakMemory();
-    for (const OversizedImage& c : cases)
+    for (const CraftedImage& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_LT(c.bytes.size(), 1 << 20);
+        ASSERT_LT(c.bytes.size(), 2 << 20);
         const BoundedImage read = load(c.bytes, c.suffix);
         EXPECT_EQ(read.refusal, c.refusal);
         EXPECT_EQ(read.tooLarge, c.refusal.startsWith("The image is too large"));
+        EXPECT_EQ(read.formatNotRead, c.refusal.endsWith("pictures are not read"));
         EXPECT_TRUE(read.image.isNull());
     }
     // Refused from the header: the pixels were never decoded.
     EXPECT_LT(peakMemory() - before, qint64(256) << 20);
+}
+
+TEST_F(ImageLimitTest, AFormatNotReadIsNamedFromTheFileSuffixOrTheMimeTypeWhenItsBytesDoNotTellIt)
+{
+    // WBMP and TGA before 2.0 have no mark of their own: only the name of their file or of their MIME type tells them.
+    const QByteArray wbmp("\0\0\x02\x01\x80", 5);
+    const QString path = m_folder.filePath("picture.wbmp");
+    ASSERT_TRUE(writeBytes(path, wbmp));
+    EXPECT_EQ(loadBoundedImage(path).refusal, "WBMP pictures are not read");
+    EXPECT_EQ(loadBoundedImageData(wbmp, "vnd.wap.wbmp").refusal, "WBMP pictures are not read");
+    EXPECT_EQ(loadBoundedImageData(QByteArray(30, '\0'), "x-tga").refusal, "TGA pictures are not read");
+    // Without a name they are no picture; the name never picks a decoder for bytes of another format.
+    EXPECT_EQ(loadBoundedImageData(wbmp).refusal, QString());
+    EXPECT_TRUE(loadBoundedImageData(wbmp).image.isNull());
+    EXPECT_EQ(loadBoundedImageData(blackPng(3, 2), "x-tga").image.size(), QSize(3, 2));
+}
+
+TEST_F(ImageLimitTest, APipeIsJudgedOnItsFirstMiB)
+{
+    // A GIF whose frame follows a comment of more than 1 MiB: its size is not known within what a pipe lets be
+    // peeked, so it is refused rather than taken as 0 x 0.
+    for (const CraftedImage& c : hostileImages())
+    {
+        SCOPED_TRACE(c.name);
+        const BoundedImage read = loadFromPipe(c.bytes);
+        EXPECT_EQ(read.refusal, c.pipeRefusal.isNull() ? c.refusal : c.pipeRefusal);
+        EXPECT_TRUE(read.image.isNull());
+    }
+    // A picture within its first MiB decodes from a pipe as from a file.
+    const QImage qr = zintImage(ZINT_QR, "piped", 4);
+    ASSERT_FALSE(qr.isNull());
+    EXPECT_EQ(decoded(loadFromPipe(encoded(qr, "png")).image), QStringList{"QR CODE:piped"});
+    EXPECT_EQ(decoded(loadFromPipe(gifOf(qr)).image), QStringList{"QR CODE:piped"});
+}
+
+TEST_F(ImageLimitTest, EveryFormatReadStillReadsAQrCode)
+{
+    const QImage qr = zintImage(ZINT_QR, "Hello 42", 4);
+    ASSERT_FALSE(qr.isNull());
+    // The program's own SVG export of the same data.
+    const auto model = std::make_shared<Model::Main>(QStringLiteral("qr-code"));
+    initFromGenerator(*model, m_factory);
+    ASSERT_TRUE(model->applyData(DataRecord::fromString(QStringLiteral("Hello 42"))));
+    const QByteArray svg = Rendering::exportBarcode(*model, m_factory, QStringLiteral("svg"));
+    struct Case
+    {
+        const char* format;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"png", encoded(qr, "png")},
+        {"jpg", encoded(qr, "jpeg")},
+        {"tiff", encoded(qr, "tiff")},
+        {"bmp", encoded(qr, "bmp")},
+        {"gif", gifOf(qr)},
+        {"webp", encoded(qr, "webp")},
+        {"pbm", encoded(qr.convertToFormat(QImage::Format_Mono), "pbm")},
+        {"pgm", encoded(qr.convertToFormat(QImage::Format_Grayscale8), "pgm")},
+        {"ppm", encoded(qr, "ppm")},
+        {"svg", svg},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.format);
+        // Under a suffix of another format too: only the bytes pick the decoder.
+        for (const QString& suffix : {QString::fromLatin1(c.format), QStringLiteral("ico")})
+        {
+            SCOPED_TRACE(suffix.toStdString());
+            const BoundedImage read = load(c.bytes, suffix);
+            EXPECT_EQ(read.refusal, QString());
+            ASSERT_FALSE(read.image.isNull());
+            EXPECT_EQ(read.image.size(), read.size);
+            EXPECT_EQ(decoded(read.image), QStringList{"QR CODE:Hello 42"});
+        }
+    }
 }
 
 TEST_F(ImageLimitTest, PicturesWithinTheBoundDecodeAtTheirHeadersSize)
@@ -195,13 +240,14 @@ TEST_F(ImageLimitTest, PicturesWithinTheBoundDecodeAtTheirHeadersSize)
          "gif",
          gifFile({0, 0}, {299, 199, 1, 1}),
          {300, 200}},
+        {"GIF: extensions of every kind before the frame",
+         "gif",
+         gifFile({30, 20}, {0, 0, 1, 1},
+                 QByteArray("!\xf9\x04\x01\0\0\0\0", 8) + QByteArray("!\xfe\x03" "abc\0", 7) +
+                     QByteArray("!\x01\x0c", 3) + QByteArray(12, '\0') + QByteArray(1, '\0') +
+                     QByteArray("!\xff\x0bXMP DataXMP\x02<>\0", 18)),
+         {30, 20}},
         {"BMP stored top down", "bmp", bmpTopDown({30, 20}, 92 * 20), {30, 20}},
-        {"ICO entry holding a PNG", "ico", icoWithPng(png), {300, 200}},
-        {"ICNS entry holding a PNG", "icns", icnsFile("ic10", png), {300, 200}},
-        {"ICNS as Qt writes it, with a table of contents", "icns", qtIcns({64, 64}), {64, 64}},
-        {"ICNS entry placed by the table of contents", "icns", icnsWithTableOfContents(png), {300, 200}},
-        {"MNG: a frame with an image of its size", "mng", mngFile({300, 200}, pngChunks(png)), {300, 200}},
-        {"MNG: a frame with a smaller image", "mng", mngFile({300, 200}, pngChunks(blackPng(30, 20))), {300, 200}},
         {"not a picture", "png", "not a picture", {}},
     };
     for (const Case& c : cases)

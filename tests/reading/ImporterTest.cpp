@@ -7,7 +7,7 @@
 #include "model/SavedBarcode.h"
 #include "reading/IBarcodeLibrary.h"
 #include "reading/ImageLimit.h"
-#include "tests/support/OversizedImages.h"
+#include "tests/support/CraftedImages.h"
 #include "tests/support/Readers.h"
 
 #include <QBuffer>
@@ -217,6 +217,15 @@ TEST_F(ImporterTest, SourcesOfTheImage)
              i.loadSourceImageFromClipboard();
          },
          1, "QR Code\n\nhello"},
+        {"clipboard offering a format not read before a PNG",
+         [&](Importer& i) {
+             auto* mime = new QMimeData;
+             mime->setData("image/x-icon", Testing::icoWithPng(pngBytes(symbol)));
+             mime->setData("image/png", pngBytes(symbol));
+             QGuiApplication::clipboard()->setMimeData(mime);
+             i.loadSourceImageFromClipboard();
+         },
+         1, "QR Code\n\nhello"},
         {"clipboard without an image",
          [](Importer& i) {
              QGuiApplication::clipboard()->setText("text");
@@ -272,22 +281,13 @@ TEST_F(ImporterTest, APictureOfMoreThanTheBoundIsRefusedBeforeItIsDecoded)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bomb) == bomb.size());
     out.close();
     const QString tooLarge = "The image is too large: 30000 x 30000 pixels";
-    // A GIF whose screen is larger than its one frame, and an MNG whose small frame holds a large image.
-    const QVector<Testing::OversizedImage> crafted = Testing::oversizedImages();
-    auto ofFormat = [&crafted](const char* suffix) {
-        return *std::find_if(crafted.begin(), crafted.end(), [suffix](const Testing::OversizedImage& image) {
-            return qstrcmp(image.suffix, suffix) == 0;
-        });
-    };
-    const Testing::OversizedImage gif = ofFormat("gif");
-    const Testing::OversizedImage mng = ofFormat("mng");
     struct Case
     {
-        const char* name;
+        std::string name;
         std::function<void(Importer&)> load;
         QString refusal;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"local file", [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(file)); }, tooLarge},
         {"image bytes, as a dropped web image", [&](Importer& i) { i.loadSourceImageData(bomb); }, tooLarge},
         {"clipboard with a PNG file's bytes",
@@ -298,16 +298,25 @@ TEST_F(ImporterTest, APictureOfMoreThanTheBoundIsRefusedBeforeItIsDecoded)
              i.loadSourceImageFromClipboard();
          },
          tooLarge},
-        {"GIF bytes", [&](Importer& i) { i.loadSourceImageData(gif.bytes); }, gif.refusal},
-        {"clipboard with an MNG file's bytes",
-         [&](Importer& i) {
-             auto* mime = new QMimeData;
-             mime->setData("image/png", mng.bytes);
-             QGuiApplication::clipboard()->setMimeData(mime);
-             i.loadSourceImageFromClipboard();
-         },
-         mng.refusal},
     };
+    // Files that got past earlier checks, as dropped bytes and as the clipboard's bytes under the MIME type of their
+    // suffix; bytes that are no picture read end as not found.
+    for (const Testing::CraftedImage& image : Testing::hostileImages())
+    {
+        const QString refusal = image.refusal.isEmpty() ? Importer::NOT_FOUND_TEXT : image.refusal;
+        const QByteArray bytes = image.bytes;
+        cases.push_back({std::string("bytes: ") + image.name,
+                         [bytes](Importer& i) { i.loadSourceImageData(bytes); }, refusal});
+        const QString type = QStringLiteral("image/%1").arg(image.suffix);
+        cases.push_back({std::string("clipboard: ") + image.name,
+                         [bytes, type](Importer& i) {
+                             auto* mime = new QMimeData;
+                             mime->setData(type, bytes);
+                             QGuiApplication::clipboard()->setMimeData(mime);
+                             i.loadSourceImageFromClipboard();
+                         },
+                         refusal});
+    }
     const qint64 before = peakMemory();
     for (const Case& c : cases)
     {
