@@ -23,7 +23,8 @@ int Application::runParse()
     }
     try
     {
-        // The format comes from the file's content and its suffix; a too large picture is refused from its header.
+        // The format comes from the file's first bytes; a picture too large, or of a format not read, is refused before
+        // it is decoded.
         const BoundedImage read = loadBoundedImage(args.constFirst());
         if (!read.refusal.isEmpty())
         {

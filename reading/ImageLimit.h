@@ -12,10 +12,15 @@
 
 class QIODevice;
 
+// A build may set a lower bound: the fuzzing build does, so that its inputs decode quickly.
+#ifndef TESSARA_MAX_IMAGE_PIXELS
+#define TESSARA_MAX_IMAGE_PIXELS 200'000'000
+#endif
+
 /// The most pixels a picture may have to be searched for barcodes: 200 megapixels, more than the largest camera
 /// photo (a 200-megapixel phone sensor) or an A4 page scanned at 1200 dpi (140 megapixels). Decoded as 32-bit pixels
 /// such a picture takes 800 MB.
-inline constexpr qint64 MAX_IMAGE_PIXELS = 200'000'000;
+inline constexpr qint64 MAX_IMAGE_PIXELS = TESSARA_MAX_IMAGE_PIXELS;
 
 /// True when a picture of this size has more pixels than MAX_IMAGE_PIXELS.
 bool isImageTooLarge(const QSize& size);
