@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The batch wizard from the EAN-13 editor: 1,000 pasted rows become 1,000 PNG files, then, with the remembered data,
-# one PDF of sheets. Both runs end with their result lines, the files pass their checkers and decode to their rows,
-# the progress bar moves, and the window answers a key press while the PDF is being made.
+# one PDF of sheets. Both runs end with their result lines, the files pass their checkers and decode to their rows;
+# each run, held part-way, shows its progress bar part-filled, and the window answers a key press meanwhile.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 ROWS=1000
@@ -109,39 +109,23 @@ bar_now() {
 }
 part_filled() { awk -v b="$1" 'BEGIN {exit !(b > 0.01 && b < 0.99)}'; }
 
-# A Tab pressed while the bar is part-filled moves the focus to Cancel (its ring, #2F6BD8, 2 px left of it); the
-# time until the ring shows is logged. A run that ends first leaves the question to the next run.
-BAR_MOVED=0
-PROBED=0
-probe_key() {
-    local start=$(date +%s%3N) end=$((SECONDS + 10)) polls=0
+# The run is held at a known point while the test looks (e2e_hold before Next, on the worker's side): the bar then
+# rests part-filled, and a Tab moves the focus to Cancel (its ring, #2F6BD8, 2 px left of it), so the window answers
+# keys while the run goes on.
+cancel_focused() { [ "$(e2e_probe 14 $((HEIGHT - 32)))" = "2F6BD8" ]; }
+judge_held_run() {
+    local bar
+    e2e_wait_held "the run held $1"
+    e2e_wait "the progress bar part-filled while the run is held $1" 30 eval 'bar="$(bar_now)" && part_filled "$bar"'
+    cancel_focused && e2e_fail "Cancel has the focus before any key was pressed"
     e2e_key Tab
-    while [ "$(e2e_probe 14 $((HEIGHT - 32)))" != "2F6BD8" ]; do
-        polls=$((polls + 1))
-        if [ $((polls % 5)) -eq 0 ] && ! part_filled "$(bar_now)"; then
-            e2e_log "note: the run ended before the key press showed"
-            return
-        fi
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "the window did not answer a key press during the run"
-    done
-    PROBED=1
-    e2e_log "a key press during the run showed after $(($(date +%s%3N) - start)) ms (screenshots included)"
+    e2e_wait "the focus on Cancel after a Tab while the run is held $1" 30 cancel_focused
+    e2e_log "held $1: the bar at $bar, and a Tab moved the focus to Cancel"
+    e2e_release
 }
 
-# Follows a run from step 3 to the results, probing the window once while the bar is part-filled.
-follow_run() {
-    local end=$((SECONDS + E2E_DEADLINE * 3)) bar
-    while :; do
-        bar="$(bar_now)"
-        if part_filled "$bar"; then
-            BAR_MOVED=1
-            [ "$PROBED" = "1" ] || probe_key
-        elif [ "$bar" = "-1" ] && on_step 4; then
-            return
-        fi
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "timed out waiting for the results step"
-    done
-}
+# The results step, once the run has ended: no bar.
+on_results() { [ "$(bar_now)" = "-1" ] && on_step 4; }
 
 # Step 4 opens at the last result lines: grey text on the list's #F8F8F8, none of it in the failure red. Waits
 # until the step has slid into place.
@@ -202,21 +186,22 @@ e2e_wait "the title 'EAN-13 — Tessara'" 20 e2e_title_is "EAN-13 — Tessara"
 # File > "Batch Export..." (Ctrl+B) opens the wizard on its first step; the rows come from the clipboard.
 e2e_key ctrl+b
 e2e_wait "the wizard's first step" 20 on_step 1
-xclip -selection clipboard -i "$E2E_DIR/codes.csv" &
-XCLIP_PID=$!
+e2e_clipboard "$E2E_DIR/codes.csv"
 e2e_wait "the clipboard holding the rows" 10 eval '[ "$(xclip -selection clipboard -o | wc -l)" -eq $((ROWS + 1)) ]'
 e2e_key ctrl+v
 click_next
-kill "$XCLIP_PID" 2>/dev/null || true
-wait "$XCLIP_PID" 2>/dev/null || true
+e2e_clipboard_end
 
 # Step 2, separate files (the default): PNG is two down from PDF; the folder field follows the format list.
 e2e_wait "the parameters step" 20 on_step 2
 BAR_Y=$((($(state_of header) + 1 + HEIGHT - 64) / 2 - 14))
 e2e_key Down Down Tab
 e2e_type "$OUT"
+# Held at its second progress report: the first, about a quarter of the rows, is on the bar.
+e2e_hold "-qualified BatchProcessor::Run::reportProgress(double, bool, QStringList const&, QString const&)" 1
 click_next
-follow_run
+judge_held_run "at its second progress report"
+e2e_wait "the results step" $((E2E_DEADLINE * 3)) on_results
 e2e_wait "$ROWS PNG files" "$E2E_DEADLINE" eval '[ "$(ls "$OUT" | grep -c "\.png$")" -eq "$ROWS" ]'
 results_shown
 
@@ -243,11 +228,11 @@ click_next
 e2e_wait "the parameters step" 20 on_step 2
 PDF="$OUT/sheets #2.pdf"
 e2e_type "$PDF"
+# Held while the sheets become the PDF: the bar rests at 91 %.
+e2e_hold "-qualified Rendering::exportPdfPages"
 click_next
-
-follow_run
-[ "$BAR_MOVED" = "1" ] || e2e_fail "the progress bar was never seen part-filled"
-[ "$PROBED" = "1" ] || e2e_log "note: both runs ended before a key press could be judged"
+judge_held_run "while the PDF is made"
+e2e_wait "the results step" $((E2E_DEADLINE * 3)) on_results
 e2e_wait "the PDF" "$E2E_DEADLINE" test -s "$PDF"
 results_shown
 qpdf --check "$PDF" >/dev/null || e2e_fail "qpdf refuses the PDF"

@@ -40,28 +40,19 @@ ep_wait_text() {
     done
 }
 
-# ep_catch_banner PATTERN COMMAND...: runs the command (which makes a banner appear) while recording the banner
-# area, then reads the frames: a banner stays for only about a second.
+# ep_catch_banner PATTERN COMMAND...: runs the command, which makes a banner appear, and reads the banner. A banner
+# stays for a second: the window is held where the banner list lets it go, so that its last frame, with the banner,
+# stays on the screen while the test reads it.
 ep_catch_banner() {
-    local pattern="$1" frame
+    local pattern="$1"
     shift
-    rm -rf "$E2E_DIR/frames" && mkdir "$E2E_DIR/frames"
-    (for i in $(seq -w 1 24); do
-        import -window root -crop 340x120+$((W / 2 - 170))+20 "$E2E_DIR/frames/$i.png" 2>/dev/null || true
-    done) &
-    local recorder=$!
+    e2e_hold "QQmlListModel::remove"
     "$@"
-    wait "$recorder"
-    for frame in "$E2E_DIR"/frames/*.png; do
-        # The area is plain without a banner: read only the frames that hold something.
-        [ "$(convert "$frame" -colorspace Gray -format '%[fx:standard_deviation > 0.05 ? 1 : 0]' info:)" = 1 ] ||
-            continue
-        convert "$frame" -colorspace Gray -resize 400% "$E2E_DIR/ocr.png"
-        if tesseract "$E2E_DIR/ocr.png" - --psm 6 2>/dev/null | grep -Eq -- "$pattern"; then
-            return 0
-        fi
-    done
-    e2e_fail "no banner matching '$pattern' appeared"
+    e2e_wait_held "the banner '$pattern' about to go"
+    ep_root_snap
+    ep_banner >"$E2E_DIR/read.txt" || true
+    e2e_release
+    grep -Eq -- "$pattern" "$E2E_DIR/read.txt" || e2e_fail "no banner matching '$pattern'; read: $(tr '\n' '|' <"$E2E_DIR/read.txt")"
 }
 
 # ep_tile_selected INDEX: the tile's frame is in a selection blue (its shade varies with what lies over it).

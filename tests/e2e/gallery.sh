@@ -53,15 +53,20 @@ selected_now() { e2e_snap && e2e_tile_selected "$1"; }
 e2e_wait "the new barcode '$created' selected" 20 selected_now "$row"
 
 # F2 renames the selected tile in place; a taken name gets the library's number, and a banner says so.
-# The banner list hangs from the top of the scene, centred; its first banner's white box starts 40 px down.
+# The banner list hangs from the top of the scene, centred; its first banner's white box starts 40 px down. A banner
+# stays for a second: the window is held where the banner list lets it go, so that its last frame, with the banner,
+# stays on the screen while the test looks.
 banner_shown() { [ "$(e2e_probe 1000 $((E2E_TOP + 45)))" = "FFFFFF" ]; }
+e2e_hold "QQmlListModel::remove"
 e2e_key F2
 e2e_type "EAN-13"
 e2e_key Return
 e2e_wait "the renamed file 'EAN-13 1.json'" 20 test -f "$(e2e_library)/EAN-13 1.json"
 [ ! -e "$(e2e_library)/$created.json" ] || e2e_fail "the old file '$created.json' is still there"
-e2e_wait "the banner" 5 banner_shown
-e2e_wait "the banner to vanish" 5 eval '! banner_shown'
+e2e_wait_held "the banner about to go"
+e2e_assert "the banner is shown" banner_shown
+e2e_release
+e2e_wait "the banner to vanish" 20 eval '! banner_shown'
 e2e_wait "'EAN-13 1' selected" 20 selected_now "$(e2e_index_of "EAN-13 1")"
 
 # F2 then Escape keeps the name, and the tiles keep the keyboard: typing filters at once.

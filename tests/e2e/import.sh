@@ -5,24 +5,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/popups_lib.sh"
 
-XCLIP_PID=""
-stop_xclip() {
-    if [ -n "$XCLIP_PID" ] && kill -0 "$XCLIP_PID" 2>/dev/null; then
-        kill "$XCLIP_PID" 2>/dev/null || true
-        wait "$XCLIP_PID" 2>/dev/null || true
-    fi
-    XCLIP_PID=""
-}
-# The picture at PATH on the clipboard as image/png, served by xclip until the next one takes its place.
-clipboard_image() {
-    stop_xclip
-    xclip -selection clipboard -t image/png -i "$1" &
-    XCLIP_PID=$!
-    e2e_wait "the picture on the clipboard" 10 eval 'xclip -selection clipboard -t TARGETS -o | grep -q image/png'
-}
-
 e2e_setup
-trap 'stop_xclip; e2e_cleanup' EXIT
 e2e_start
 e2e_resize 2000 1300
 e2e_wait "36 tiles with rendered previews" "$E2E_DEADLINE" e2e_snap_previews 36
@@ -59,7 +42,7 @@ open_import() {
 }
 
 open_import
-e2e_assert "the menus rest while the popup is shown" e2e_menus_disabled
+e2e_wait "the menus at rest while the popup is shown" 10 e2e_menus_disabled
 e2e_snap
 e2e_ocr "$LEFT" 60 $((RIGHT - LEFT)) $((BOTTOM - 60)) >"$E2E_DIR/popup.txt"
 for text in "SOURCE IMAGE" "IMPORTED BARCODE" "RAW IMPORTED DATA" "Drop or paste a barcode image here" \
@@ -71,7 +54,7 @@ e2e_assert "the Import button is drawn disabled" eval '[ "$(e2e_pixel "$IMPORT_X
 
 # A QR Code of "hello", pasted: its symbology's name, an empty line and its data.
 zint -b 58 -d hello --scale=4 --quietzones -o "$E2E_DIR/hello.png"
-clipboard_image "$E2E_DIR/hello.png"
+e2e_clipboard "$E2E_DIR/hello.png" image/png
 e2e_key ctrl+v
 e2e_wait "the raw data 'hello'" 20 raw_data_shows hello
 raw_data | grep -v '^[[:space:]]*$' | grep -v "RAW IMPORTED DATA" >"$E2E_DIR/raw.txt"
@@ -90,7 +73,7 @@ e2e_click "$IMPORT_X" "$BUTTON_Y"
 e2e_wait "the editor of the imported barcode" 20 e2e_title_is "QR Code — Tessara"
 [ -f "$(e2e_library)/QR Code.json" ] || e2e_fail "no 'QR Code.json' in the library"
 grep -q '"hello"' "$(e2e_library)/QR Code.json" || e2e_fail "'QR Code.json' does not hold the data 'hello'"
-stop_xclip
+e2e_clipboard_end
 
 # The editor has the keyboard: its data field takes more text, saved on leaving with Escape (once the menus are
 # back). In the gallery the new tile is the selected one.
@@ -106,11 +89,11 @@ e2e_wait "'QR Code' selected" 20 eval 'e2e_snap && e2e_tile_selected "$(e2e_inde
 # A picture without a barcode: "BARCODE NOT FOUND", and Import stays disabled.
 open_import
 convert -size 300x200 xc:white "$E2E_DIR/blank.png"
-clipboard_image "$E2E_DIR/blank.png"
+e2e_clipboard "$E2E_DIR/blank.png" image/png
 e2e_key ctrl+v
 e2e_wait "BARCODE NOT FOUND" 20 raw_data_shows "BARCODE NOT FOUND"
 e2e_assert "Import is disabled without a barcode" eval '! import_enabled'
-stop_xclip
+e2e_clipboard_end
 
 # Escape closes the popup; the menus come back and the library is as it was.
 e2e_key Escape

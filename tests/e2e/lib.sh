@@ -16,6 +16,10 @@ E2E_DBUS_PID=""
 TESSARA_PID=""
 WID=""
 E2E_STEP=0
+# Helpers a script starts (clipboard owners, gdb): ended with the test.
+E2E_CLIPBOARD_PID=""
+E2E_GDB_PID=""
+E2E_GDB_FD=""
 
 e2e_log() { echo "e2e: $*" >&2; }
 
@@ -43,13 +47,29 @@ e2e_wait() {
     done
 }
 
+# e2e_end_process PID: ends a process this test started, SIGKILL when SIGTERM has not ended it within 10 s.
+e2e_end_process() {
+    local pid="$1" i
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
+    kill "$pid" 2>/dev/null || true
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 e2e_cleanup() {
     local pid
-    for pid in "$TESSARA_PID" "$E2E_DBUS_PID" "$E2E_XVFB_PID"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
+    # A program that gdb still holds cannot end in order: both go by SIGKILL.
+    if [ -n "$E2E_GDB_PID" ] && kill -0 "$E2E_GDB_PID" 2>/dev/null; then
+        [ -z "$TESSARA_PID" ] || kill -KILL "$TESSARA_PID" 2>/dev/null || true
+        kill -KILL "$E2E_GDB_PID" 2>/dev/null || true
+        wait "$E2E_GDB_PID" 2>/dev/null || true
+    fi
+    for pid in "$E2E_CLIPBOARD_PID" "$TESSARA_PID" "$E2E_DBUS_PID" "$E2E_XVFB_PID"; do
+        e2e_end_process "$pid"
     done
     if [ -n "$E2E_DIR" ] && [ -z "${E2E_KEEP:-}" ]; then
         rm -rf "$E2E_DIR"
@@ -70,8 +90,10 @@ e2e_setup() {
     unset QT_QPA_PLATFORM QT_QUICK_BACKEND WAYLAND_DISPLAY
     export LIBGL_ALWAYS_SOFTWARE=1
 
+    # -noreset: an X server resets when its last client leaves, and a program that connects during the reset (the
+    # next start of the window, xdotool, import) can be refused.
     : >"$E2E_DIR/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp 3>"$E2E_DIR/displayfd" >"$E2E_DIR/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset 3>"$E2E_DIR/displayfd" >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     e2e_wait "the X server" 30 test -s "$E2E_DIR/displayfd"
     export DISPLAY=":$(head -n 1 "$E2E_DIR/displayfd")"
@@ -97,11 +119,22 @@ e2e_focus() {
     xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sync "$WID"
 }
 
-# e2e_start [ARGS...]: starts the program and waits for its window, focused.
+# e2e_start [ARGS...]: starts the program and waits for its window, focused; a program that ends before its window
+# is up fails the test at once, with its exit code.
 e2e_start() {
     "$TESSARA" "$@" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
     TESSARA_PID=$!
-    e2e_wait "the window titled Tessara" "$E2E_DEADLINE" e2e_find_window
+    e2e_wait_window
+}
+
+# Waits until the window of the program started (TESSARA_PID) is up, and focuses it.
+e2e_wait_window() {
+    WID=""
+    e2e_wait "the window titled Tessara" "$E2E_DEADLINE" eval 'e2e_find_window || e2e_stopped'
+    if [ -z "$WID" ]; then
+        e2e_reap "the program to end"
+        e2e_fail "the program ended with exit code $E2E_EXIT before its window came up"
+    fi
     e2e_focus
 }
 
@@ -277,4 +310,77 @@ e2e_assert() {
     local what="$1"
     shift
     "$@" || e2e_fail "$what"
+}
+
+# e2e_clipboard FILE [TYPE]: the file's content on the clipboard (as TYPE, text by default), served until
+# e2e_clipboard_end or the next e2e_clipboard. xclip runs in the foreground (-quiet), so that the process kept is
+# the owner itself and not a parent that forks it away.
+e2e_clipboard() {
+    e2e_clipboard_end
+    local target="${2:-UTF8_STRING}" type=()
+    [ -z "${2:-}" ] || type=(-t "$2")
+    xclip -quiet -selection clipboard "${type[@]}" -i "$1" >/dev/null 2>"$E2E_DIR/xclip.log" &
+    E2E_CLIPBOARD_PID=$!
+    e2e_wait "the clipboard served as $target" 10 eval 'xclip -selection clipboard -t TARGETS -o | grep -q -x -- "$target"'
+}
+
+e2e_clipboard_end() {
+    e2e_end_process "$E2E_CLIPBOARD_PID"
+    E2E_CLIPBOARD_PID=""
+}
+
+# Holding the program at a known point, for states that would otherwise last too short a time to be seen for
+# certain: gdb attaches in non-stop mode, so that only the thread that reaches the point stops there and the rest of
+# the program runs on (a held worker leaves the window free; a held window keeps its last frame on the screen).
+#
+# e2e_hold LOCATION [SKIP]: attaches gdb to the running program and holds the first thread that reaches LOCATION (a
+# function, as gdb's "break" takes it) after SKIP earlier arrivals. The program runs on meanwhile, also while gdb
+# attaches (attach in the background).
+e2e_hold() {
+    local location="$1" skip="${2:-0}" end=$((SECONDS + E2E_DEADLINE))
+    [ -z "$E2E_GDB_PID" ] || e2e_fail "a hold is still in place"
+    rm -f "$E2E_DIR/gdb-in" "$E2E_DIR/gdb-out"
+    mkfifo "$E2E_DIR/gdb-in"
+    gdb -nx -q <"$E2E_DIR/gdb-in" >"$E2E_DIR/gdb-out" 2>&1 &
+    E2E_GDB_PID=$!
+    exec {E2E_GDB_FD}>"$E2E_DIR/gdb-in"
+    E2E_GDB_ASKED=0
+    e2e_gdb "set pagination off" "set confirm off" "set debuginfod enabled off" "set non-stop on" \
+        "set breakpoint pending on" "handle all nostop noprint pass" "attach $TESSARA_PID &" "break $location"
+    [ "$skip" -eq 0 ] || e2e_gdb "ignore 1 $skip"
+    # The breakpoint stays pending until gdb has read the program's symbols.
+    until e2e_gdb_ask "info breakpoints" && grep -Eq "^1 +breakpoint +keep +y +(0x|<MULTIPLE>)" "$E2E_DIR/gdb-answer"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "gdb cannot hold at $location: $(tr '\n' '|' <"$E2E_DIR/gdb-answer")"
+        sleep 0.2
+    done
+}
+
+# e2e_gdb_ask COMMAND: runs a gdb command and puts what it prints into gdb-answer.
+E2E_GDB_ASKED=0
+e2e_gdb_ask() {
+    E2E_GDB_ASKED=$((E2E_GDB_ASKED + 1))
+    local marker="e2e:answer $E2E_GDB_ASKED"
+    local from
+    from="$(wc -l <"$E2E_DIR/gdb-out")"
+    e2e_gdb "$1" "echo $marker\\n"
+    e2e_wait "gdb to answer '$1'" 30 grep -q -- "$marker\$" "$E2E_DIR/gdb-out"
+    tail -n "+$((from + 1))" "$E2E_DIR/gdb-out" | sed "/$marker\$/q" | sed 's/^(gdb) //' >"$E2E_DIR/gdb-answer"
+}
+
+e2e_gdb() { printf '%s\n' "$@" >&"$E2E_GDB_FD"; }
+
+# True once a thread is held at the point of e2e_hold.
+e2e_held() { grep -Eq " hit Breakpoint 1(\.[0-9]+)?, " "$E2E_DIR/gdb-out"; }
+
+# e2e_wait_held DESCRIPTION: waits until the program is held.
+e2e_wait_held() { e2e_wait "$1" "$E2E_DEADLINE" e2e_held; }
+
+# Lets the held thread go on and detaches gdb; the program runs as before.
+e2e_release() {
+    e2e_gdb "delete" "detach" "quit"
+    exec {E2E_GDB_FD}>&-
+    e2e_wait "gdb to let the program go" "$E2E_DEADLINE" eval '! kill -0 "$E2E_GDB_PID"'
+    wait "$E2E_GDB_PID" 2>/dev/null || true
+    E2E_GDB_PID=""
+    E2E_GDB_FD=""
 }

@@ -33,7 +33,7 @@ open_settings() {
 unit_shown() { e2e_shows $((BOX_LEFT + 600 - 24 - 160)) $((BOX_TOP + 30)) 160 32 "$1" line; }
 
 open_settings
-e2e_assert "the menus rest while the dialog is shown" e2e_menus_disabled
+e2e_wait "the menus at rest while the dialog is shown" 10 e2e_menus_disabled
 e2e_ocr "$BOX_LEFT" 0 600 "$BOX_BOTTOM" >"$E2E_DIR/settings.txt"
 for title in General Export "Drag and Drop" Copy Clipboard Updates "Units of measurement" "Dragged file format"; do
     grep -q -F "$title" "$E2E_DIR/settings.txt" || e2e_fail "the dialog does not show '$title'"
@@ -80,11 +80,10 @@ e2e_wait "the About box" 20 e2e_shows "$ABOUT_LEFT" $((ABOUT_TOP - 40)) 650 40 "
 e2e_ocr "$ABOUT_LEFT" "$ABOUT_TOP" 650 350 >"$E2E_DIR/about.txt"
 grep -q "Version 2.6.4" "$E2E_DIR/about.txt" || e2e_fail "the About box does not show 'Version 2.6.4'"
 grep -q "2025" "$E2E_DIR/about.txt" || e2e_fail "the About box does not show the year 2025"
-e2e_assert "the menus rest while the About box is shown" e2e_menus_disabled
+e2e_wait "the menus at rest while the About box is shown" 10 e2e_menus_disabled
 e2e_click 20 $((HEIGHT / 2))
 e2e_wait "the menus back after a click outside" 10 e2e_menus_enabled
-e2e_snap
-! e2e_ocr "$ABOUT_LEFT" "$ABOUT_TOP" 650 350 | grep -q "Version" || e2e_fail "the About box is still shown"
+e2e_wait "the About box gone" 10 eval 'e2e_snap && ! e2e_ocr "$ABOUT_LEFT" "$ABOUT_TOP" 650 350 | grep -q "Version"'
 
 # In an open editor the status line follows the unit as soon as OK stores it.
 read -r x y <<<"$(e2e_tile "$(e2e_index_of EAN-13)")"

@@ -34,19 +34,21 @@ e2e_start
 e2e_wait "the stored size 2000x1300" 30 e2e_has_size 2000 1300
 e2e_quit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "Quit ended the program with $E2E_EXIT, not 0"
-# A stop request right after the start-up line, while the window is still being built, ends the program in order too.
-# The log is polled tightly, so that the signal comes long before the window could be up.
+# A stop request while the window is still being built ends the program in order too. gdb runs the program, holds
+# it where the window makes its scene (after the start-up line, before the window is shown) and sends the signal
+# there; the program's exit code comes out as "exit code:N".
 for signal in TERM INT; do
     rm -f "$(e2e_log_file)"
-    "$TESSARA" >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" &
+    gdb -nx -batch -ex "set startup-with-shell off" -ex "set debuginfod enabled off" \
+        -ex "handle all nostop noprint pass" -ex "break MainWindow::createQmlWidget" -ex "run" -ex "delete" \
+        -ex "echo e2e:held\\n" -ex "signal SIG$signal" -ex "echo exit code:" -ex 'output $_exitcode' -ex 'echo \n' \
+        --args "$TESSARA" >"$E2E_DIR/gdb-run" 2>&1 &
     TESSARA_PID=$!
-    for ((i = 0; i < 3000; i++)); do
-        grep -q "running on Linux" "$(e2e_log_file)" 2>/dev/null && break
-        sleep 0.01
-    done
+    e2e_reap "the program to end after SIG$signal while its window is built"
+    grep -q "^e2e:held" "$E2E_DIR/gdb-run" || e2e_fail "the program was never held while its window was built"
     grep -q "running on Linux" "$(e2e_log_file)" || e2e_fail "no start-up line in the log"
-    e2e_stop_with "$signal"
-    [ "$E2E_EXIT" -eq 0 ] || e2e_fail "SIG$signal during the start ended the program with $E2E_EXIT, not 0"
+    grep -q "^exit code:0$" "$E2E_DIR/gdb-run" ||
+        e2e_fail "SIG$signal during the start ended the program with $(grep "^exit code:" "$E2E_DIR/gdb-run"), not 0"
     grep -q "\[info\] App is closing" "$(e2e_log_file)" || e2e_fail "SIG$signal during the start: no 'App is closing'"
 done
 e2e_log "startup: passed"

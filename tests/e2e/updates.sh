@@ -100,13 +100,35 @@ today="$(date +%Y-%m-%d)"
 grep -q "^LastUpdateChecked=@Variant(" "$(e2e_settings_file)" || grep -q "^LastUpdateChecked=$today" "$(e2e_settings_file)" ||
     e2e_fail "Later did not store the date: $(grep LastUpdateChecked "$(e2e_settings_file)" || echo none)"
 
-# 3. Within the postponing, the check runs but no popup opens.
-e2e_start
+# 3. Within the postponing, the check runs but no popup opens. gdb runs the program and notes when the answer reaches
+# it: keys typed after that come after the answer, and the popup, had the answer opened it, would have the keyboard.
+# The gallery filters by them instead.
+cat >"$E2E_DIR/trace.gdb" <<'GDB'
+set startup-with-shell off
+set debuginfod enabled off
+handle all nostop noprint pass
+break NetworkRequest::reply
+commands
+silent
+echo e2e:answered\n
+continue
+end
+run
+echo exit code:
+output $_exitcode
+echo \n
+GDB
+gdb -nx -batch -x "$E2E_DIR/trace.gdb" --args "$TESSARA" >"$E2E_DIR/gdb-run" 2>&1 &
+TESSARA_PID=$!
+e2e_wait_window
 e2e_resize 1200 800
 e2e_wait "the third automatic query" 30 requests_are 3
-# Nothing to wait for: give a popup, were one to come, the time it would take to show.
-sleep 2
+e2e_wait "the answer to reach the program" 30 grep -q "^e2e:answered" "$E2E_DIR/gdb-run"
+e2e_type "ean"
+e2e_wait "two tiles for 'ean': the gallery has the keyboard" 20 e2e_snap_count_is 2
 popup_shown && e2e_fail "the popup opened although the reminder was postponed today"
+e2e_key Escape
 e2e_quit
+grep -q "^exit code:0$" "$E2E_DIR/gdb-run" || e2e_fail "Quit ended the program with $(grep "^exit code:" "$E2E_DIR/gdb-run")"
 opened_is "$page" || e2e_fail "the browser was asked to open: $(cat "$E2E_DIR/opened")"
 e2e_log "updates: passed"
