@@ -115,18 +115,19 @@ int Application::dispatch()
 
 int Application::handleStopSignals()
 {
-    if (isGui())
+    if (isGui() || isCrashReport())
     {
         // A stop request from the session or the terminal closes the window as its Quit command does: the open
         // editor saves, a batch run left going stops after the rows in hand, the geometry is stored and the exit code
-        // is the event loop's.
+        // is the event loop's. The crash notice's box closes as its button does.
         if (quitEventLoopOnStopSignals())
             return 0;
         spdlog::warn("Stop signals will end the program without closing its window first");
+        releaseStopRequests();
+        return stopRequest();
     }
-    // From here on a signal does what it did before main (a command-line batch catches the signals again for its
-    // run); a request caught until now is the caller's to honour.
-    releaseStopRequests();
+    // The modes without a window keep the catch of main to the end of the process: a request is read where the work
+    // is about to begin and between a batch's rows, and never ends the process by the signal's default action.
     return stopRequest();
 }
 

@@ -57,11 +57,13 @@ public:
     /// Logs "Tessara <version>, running on <system> <version text>".
     void logStartup();
     /// Hands the stop requests that main has caught from its start (catchStopRequests) over to the mode. The user
-    /// interface handles SIGTERM, SIGINT and SIGHUP from here on: a request ends the program in order (exit code 0),
-    /// also one caught before or one that arrives before the window is built or its event loop runs; the result is
-    /// then 0. Every other mode gets the signals' actions from before main back, so that it meets a signal as it
-    /// always did, and the result is the signal of a request caught while starting (which ends the mode before its
-    /// work), or 0.
+    /// interface and the crash report handle SIGTERM, SIGINT and SIGHUP from here on by ending their event loops: a
+    /// request closes the window in order (exit code 0) or the crash notice as its button does, also one caught
+    /// before or one that arrives before the window is built or its event loop runs; the result is then 0 (where the
+    /// handler cannot be installed, the signals get their actions from before main back and the result is as below).
+    /// The command-line and parse modes keep the catch of main to the end of the process, so that a request is only
+    /// recorded (stopRequestedBeforeWork, the batch between rows, exitCodeAfterWork read it); the result is the
+    /// signal of a request caught while starting, which ends the mode before its work, or 0.
     int handleStopSignals();
     /// The encoder lock, the shared generator registry and the barcode library (filled on the first run).
     void createServices();

@@ -197,6 +197,8 @@ int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const P
     if (output.isEmpty())
         throw Exception(QStringLiteral("Output file name is not provided"));
     spdlog::info(" - output file: {}", output);
+    if (stopRequestedBeforeWork())
+        return 1;
     const QByteArray bytes = Rendering::exportBarcode(*doc, factory, QFileInfo(output).suffix());
     removeStaleTemporaryFiles(QFileInfo(output).absolutePath());
     writeFile(output, bytes);
@@ -208,8 +210,8 @@ int exportSingle(QVariantMap saved, const GeneratorsFactoryPtr& factory, const P
 const QString PROCESSING_ROW_PREFIX = QStringLiteral("Processing barcode '");
 
 // Logs every result line of a batch loop and counts the rows processed and those that could not be produced; never
-// cancels through the callback. While alive, SIGTERM, SIGINT and SIGHUP stop the run between rows instead of ending
-// the process at once, so that the file in hand is finished and the summary logged.
+// cancels through the callback. A stop request (SIGTERM, SIGINT or SIGHUP, caught from the start of main) stops the
+// run between rows, so that the files in hand are finished and the summary logged.
 class BatchLog
 {
 public:
@@ -220,8 +222,7 @@ public:
         OnePdf,
     };
 
-    explicit BatchLog(Output output) : m_output(output) { catchStopRequests(); }
-    ~BatchLog() { releaseStopRequests(); }
+    explicit BatchLog(Output output) : m_output(output) {}
     BatchLog(const BatchLog&) = delete;
     BatchLog& operator=(const BatchLog&) = delete;
 
@@ -308,6 +309,8 @@ int multiExportToSeparateFilesCounter(QVariantMap saved, const GridPtr& grid, co
         throw Exception(QStringLiteral("Output parameter is not provided: --output=xxx is needed"));
     Batch::makeFileNamesFromCounter(grid, output, from, true);
 
+    if (stopRequestedBeforeWork())
+        return 1;
     BatchLog log(BatchLog::Output::FilePerRow);
     Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);
@@ -333,6 +336,8 @@ int multiExportToSeparateFilesData(QVariantMap saved, const GridPtr& grid, const
         Batch::makeFileNamesFromColumn(grid, output, column, true);
     }
 
+    if (stopRequestedBeforeWork())
+        return 1;
     BatchLog log(BatchLog::Output::FilePerRow);
     Batch::exportToSeparateFiles(saved, grid, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);
@@ -348,6 +353,8 @@ int multiExportToSingleFile(QVariantMap saved, const GridPtr& grid, const Genera
         throw Exception(QStringLiteral("Output parameter is not provided, --output=xxx is needed"));
     spdlog::info(" - output file: {}", output);
 
+    if (stopRequestedBeforeWork())
+        return 1;
     BatchLog log(BatchLog::Output::OnePdf);
     Batch::exportToSingleFile(saved, grid, output, true, factory, log.callback(), log.stopCheck());
     log.finish(grid);

@@ -36,6 +36,8 @@ int Application::runParse()
             spdlog::error("UNABLE TO LOAD IMAGE");
             return 1;
         }
+        if (stopRequestedBeforeWork())
+            return 1;
         Decoder decoder(m_factory);
         const QVector<Decoder::Result> results = decoder.decode(read.image);
         if (results.isEmpty())

@@ -1,10 +1,12 @@
 #include "app/StartUp.h"
 
+#include "common/QStringFormatter.h"
 #include "platform/Platform.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <spdlog/spdlog.h>
 
 namespace
 {
@@ -144,4 +146,22 @@ bool useOffscreenPlatformIfDisplayUnreachable(RunMode mode, const QStringList& a
         return false;
     qputenv(PLATFORM_VARIABLE.constData(), QByteArrayLiteral("offscreen"));
     return true;
+}
+
+bool stopRequestedBeforeWork()
+{
+    const int signal = stopRequest();
+    if (signal == 0)
+        return false;
+    spdlog::warn("{} received while starting: the program ends before its work", signalName(signal));
+    return true;
+}
+
+int exitCodeAfterWork(int result)
+{
+    const int signal = stopRequest();
+    if (signal == 0 || result != 0)
+        return result;
+    spdlog::warn("{} received: the work in hand is done, the program ends", signalName(signal));
+    return 1;
 }

@@ -1,5 +1,5 @@
-// Start-up helpers that run before the application object exists: the argument list, the run mode and the choice
-// of a headless platform.
+// Start-up helpers: the argument list, the run mode and the choice of a headless platform, which come before the
+// application object exists, and the end of a mode without a window that a stop request asks for.
 #pragma once
 
 #include <QStringList>
@@ -47,3 +47,14 @@ QString unreachableDisplayMessage(RunMode mode, const QStringList& arguments);
 /// opened: the report then goes to standard error, as without a display. Must run before the application object is
 /// built. Returns true when it chose offscreen.
 bool useOffscreenPlatformIfDisplayUnreachable(RunMode mode, const QStringList& arguments);
+
+/// For the command-line and parse modes, at each point where their work is about to begin (the services made, then
+/// before a batch's first row, a single export, the decoding of an image): true when a stop request (SIGTERM, SIGINT
+/// or SIGHUP) has been caught since the start of main, after logging "<SIG> received while starting: the program ends
+/// before its work". The mode then ends with exit code 1 without beginning that work.
+bool stopRequestedBeforeWork();
+
+/// The exit code of the command-line and parse modes once their work is done: `result`, or 1 when a stop request
+/// was caught during the work that did not already fail the run (a stopped batch), after logging "<SIG> received:
+/// the work in hand is done, the program ends".
+int exitCodeAfterWork(int result);

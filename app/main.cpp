@@ -19,9 +19,9 @@ const QString FATAL_CAPTION = QStringLiteral("Kestrune");
 
 // A stop request caught while the program started: the mode does not begin its work. The window's promise is exit
 // code 0 for any stop request; the command-line modes end as a stopped batch does, with 1.
-int endStoppedStart(const Application& app, int signal)
+int endStoppedStart(const Application& app)
 {
-    spdlog::warn("{} received while starting: the program ends before its work", signalName(signal));
+    stopRequestedBeforeWork();
     return app.isGui() ? 0 : 1;
 }
 
@@ -34,10 +34,15 @@ int runGuarded(Application& app)
         const int stopSignal = app.handleStopSignals();
         app.logStartup();
         if (stopSignal != 0)
-            return endStoppedStart(app, stopSignal);
+            return endStoppedStart(app);
         Rendering::registerEmbeddedFonts();
         app.createServices();
-        return app.dispatch();
+        if (app.isGui())
+            return app.dispatch();
+        // A first run fills the library meanwhile; the modes look for a request again where their work begins.
+        if (stopRequestedBeforeWork())
+            return 1;
+        return exitCodeAfterWork(app.dispatch());
     }
     catch (const std::exception& e)
     {
@@ -54,7 +59,8 @@ int main(int argc, char* argv[])
 {
     // SIGTERM, SIGINT and SIGHUP are only recorded from here on (no memory is taken for that, so the heap is still set
     // up before the first allocation): a stop request while Qt starts ends the program in order once the mode takes
-    // the signals over (Application::handleStopSignals), not by the signal's default action.
+    // the signals over (Application::handleStopSignals), not by the signal's default action. The modes without a
+    // window keep this catch to the end of the process.
     catchStopRequests();
     configureHeap();
     const int runtimeCheck = checkRuntimeLibrary(runtimeLibraryVersion());
@@ -85,8 +91,8 @@ int main(int argc, char* argv[])
 
     if (app.isCrashReport())
     {
-        // A stop request while starting ends the program before the notice is shown.
-        if (app.handleStopSignals() != 0)
+        // A stop request while starting ends the program before the notice is shown; one while it is shown closes it.
+        if (app.handleStopSignals() != 0 || stopSignalReceived())
             return 0;
         showCrashNotice(app.parametersParser()->value(QStringLiteral("crashdump"), QString()), CRASH_REPORT_PRODUCT,
                         CRASH_REPORT_LOG_NAME, CRASH_REPORT_SUPPORT_ADDRESS);

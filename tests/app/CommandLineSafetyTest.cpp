@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -22,6 +23,8 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sched.h>
 
 namespace
 {
@@ -484,7 +487,114 @@ QStringList finalNames(const QString& folder)
     return names;
 }
 
+// True when the process has a handler for the signal: bit signal - 1 of the "SigCgt" mask of proc(5).
+bool catchesSignal(qint64 pid, int signal)
+{
+    const QString status = QString::fromUtf8(fileBytes(QStringLiteral("/proc/%1/status").arg(pid)));
+    for (const QString& line : status.split(QLatin1Char('\n')))
+    {
+        if (line.startsWith(QLatin1String("SigCgt:")))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1U;
+    }
+    return false;
+}
+
+// The program started on one processor of those the test may use, as on a small or busy machine (its start and its
+// rows take longer), with SIGINT and SIGHUP at their default actions as from a terminal, also where the tests were
+// started as a background job or through nohup.
+class OneProcessorRun : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        // Runs in the child between fork and exec: system calls only.
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+            return;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        {
+            if (!CPU_ISSET(cpu, &allowed))
+                continue;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            ::sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+    }
+};
+
 } // namespace
+
+TEST(CommandLineSafety, AStopRequestAtAnyMomentEndsABatchByItself)
+{
+    // SIGINT, SIGTERM and SIGHUP sent at moments spread over the first 1.5 s of a batch, none before the program's main
+    // function: while the program starts, reads the data file or makes the file names, during its rows, or after them.
+    // Whatever the moment, the run ends by itself and says so: exit code 1 (0 only when it had ended before the
+    // signal), no file cut short, none left under a temporary name, one file for each row the log reports written.
+    constexpr int ROWS = 20000;
+    constexpr int MOMENTS = 15;
+    constexpr int FIRST_MS = 50;
+    constexpr int LAST_MS = 1500;
+    QStringList rows;
+    for (int i = 0; i < ROWS; ++i)
+        rows.append(QString::number(400000000000LL + 7LL * i));
+    struct Signal
+    {
+        int number;
+        const char* name;
+    };
+    const Signal signalsSent[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    ProgramScratch scratch;
+    // The library is filled first, so that every run starts alike.
+    ASSERT_EQ(scratch.run({"--parse", testData("app/missing.png")}).crashed, false);
+    const QString source = writeRows(scratch, "rows.csv", rows);
+    for (int i = 0; i < MOMENTS; ++i)
+    {
+        const int moment = FIRST_MS + i * (LAST_MS - FIRST_MS) / (MOMENTS - 1);
+        const Signal& sent = signalsSent[i % std::size(signalsSent)];
+        SCOPED_TRACE(QStringLiteral("%1 after %2 ms").arg(QLatin1String(sent.name)).arg(moment).toStdString());
+        const QString out = scratch.path(QStringLiteral("out%1").arg(i));
+        QDir().mkpath(out);
+
+        OneProcessorRun process;
+        process.setProcessEnvironment(scratch.environment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(programPath(), {"--symbology=ean-13", "--source=" + source, "--output=" + out + "/.png"});
+        ASSERT_TRUE(process.waitForStarted());
+        // Until its main function runs, the dynamic loader's work, nothing can catch the signal.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catchesSignal(process.processId(), sent.number); }, 60000));
+        // Waiting reads the log as it comes, so that the program never waits for its output pipe.
+        const bool endedFirst = process.waitForFinished(int(std::max<qint64>(1, moment - clock.elapsed())));
+        if (!endedFirst)
+            ::kill(static_cast<pid_t>(process.processId()), sent.number);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QString log = QString::fromUtf8(process.readAll());
+
+        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by the signal";
+        const int exitCode = process.exitCode();
+        EXPECT_TRUE(exitCode == 1 || exitCode == 0) << exitCode;
+        if (exitCode == 1)
+        {
+            EXPECT_TRUE(log.contains(QStringLiteral("[warning] %1 received").arg(QLatin1String(sent.name))))
+                << log.right(2000).toStdString();
+        }
+        else
+        {
+            EXPECT_TRUE(log.contains(logLine("info", "Export finished"))) << log.right(2000).toStdString();
+        }
+        const QStringList entries = allEntries(out);
+        EXPECT_EQ(finalNames(out), entries);
+        EXPECT_EQ(entries.size(), log.count(" - EXPORTED TO: "));
+        QString report;
+        EXPECT_TRUE(allWhole(out, entries, "pngcheck", report)) << report.toStdString();
+    }
+}
 
 TEST(CommandLineSafety, AKilledBatchLeavesOnlyWholeFilesUnderTheirNames)
 {

@@ -69,24 +69,25 @@ private:
     struct sigaction m_saved = {};
 };
 
-// The options of a gdb run that stops the program where Qt loads its platform plugin (inside the application object's
-// constructor, long before the start-up line), sends it the signal there, lets it run to its end and prints
-// "exit code:<code>" ("void" when a signal ended it). Any other signal goes to the program without stopping it.
-QStringList gdbSignalWhileQtStarts(const QString& signal)
+// The options of a gdb run that stops the program at the start of `function` (or, with `afterReturn`, where it
+// returns), sends it the signal there, lets it run to its end and prints "exit code:<code>" ("void" when a signal ended
+// it). Any other signal goes to the program without stopping it.
+QStringList gdbSignalAt(const QString& function, bool afterReturn, const QString& signal)
 {
-    const QStringList commands = {
+    QStringList commands = {
         "set startup-with-shell off",
         "set debuginfod enabled off",
         "handle all nostop noprint pass",
         "set breakpoint pending on",
-        "break QGuiApplicationPrivate::createPlatformIntegration",
+        "break " + function,
         "run",
         "delete",
-        "signal " + signal,
-        "echo exit code:",
-        "output $_exitcode",
-        "echo \\n",
     };
+    if (afterReturn)
+        commands << "finish";
+    commands << "signal " + signal << "echo exit code:"
+             << "output $_exitcode"
+             << "echo \\n";
     QStringList options = {"-nx", "-batch"};
     for (const QString& command : commands)
         options << "-ex" << command;
@@ -205,8 +206,10 @@ TEST(Main, TheUserInterfaceEndsInOrderOnAStopSignalAndKeepsAFreshLogFileEachRun)
 
 TEST(Main, AStopRequestWhileQtStartsEndsTheProgramInOrder)
 {
-    // gdb sends the signal while Qt loads its platform plugin: the request arrives at that point of the start on every
-    // run, however busy the machine.
+    // gdb sends the signal at a known point of the run: the request arrives there on every run, however busy the
+    // machine. Qt's platform plugin loads inside the application object's constructor, long before the start-up line;
+    // a batch reads its data file and makes its file names before its first row; the work of a mode is done when
+    // dispatch returns. No such request ends the program by the signal's default action.
     const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
     ASSERT_FALSE(gdb.isEmpty()) << "gdb (scripts/packages.txt) runs this test";
     const DefaultHangUpAction fromATerminal;
@@ -218,27 +221,75 @@ TEST(Main, AStopRequestWhileQtStartsEndsTheProgramInOrder)
     const QString log = QDir(scratch.appTemp()).filePath("tessara_log.txt");
     const QString settings = scratch.path("config/Veltrane/Tessara.conf");
     const QString output = scratch.path("x.png");
+    const QString image = scratch.path("image.png");
+    ASSERT_EQ(scratch.run({"--symbology=qr-code", "--data=x", "--output=" + image}).exitCode, 0);
+    const QString folder = scratch.path("out");
+    const QStringList batch = {"--symbology=ean-13", "--source=" + testData("app/products.csv"),
+                               "--output=" + folder + "/.png"};
+    const QString qtStarts = QStringLiteral("QGuiApplicationPrivate::createPlatformIntegration");
+    const auto beforeWork = [](const char* signal) {
+        return QStringLiteral("[warning] %1 received while starting: the program ends before its work\n").arg(signal);
+    };
+    const auto afterWork = [](const char* signal) {
+        return QStringLiteral("[warning] %1 received: the work in hand is done, the program ends\n").arg(signal);
+    };
     struct Case
     {
         const char* name;
         const char* signal;
-        QStringList arguments;
+        QString function;
+        bool afterReturn;
+        QStringList arguments; // empty: the window
         int exitCode;
+        QString said; // a line of the output
+        int files;    // written into the output folder or file
     };
     const Case cases[] = {
         // The window closes as after Quit: its geometry is stored.
-        {"SIGTERM to the window", "SIGTERM", {}, 0},
-        {"SIGHUP to the window", "SIGHUP", {}, 0},
+        {"SIGTERM to the window", "SIGTERM", qtStarts, false, {}, 0, {}, 0},
+        {"SIGHUP to the window", "SIGHUP", qtStarts, false, {}, 0, {}, 0},
         // A command-line export ends as a stopped batch does: nothing is written, exit code 1.
-        {"SIGINT to a command-line export", "SIGINT", {"--symbology=qr-code", "--data=x", "--output=" + output}, 1},
+        {"SIGINT to a command-line export",
+         "SIGINT",
+         qtStarts,
+         false,
+         {"--symbology=qr-code", "--data=x", "--output=" + output},
+         1,
+         beforeWork("SIGINT"),
+         0},
+        {"SIGTERM while a batch reads its data file", "SIGTERM", "Batch::readGridFile", false, batch, 1,
+         beforeWork("SIGTERM"), 0},
+        {"SIGHUP while a batch makes its file names", "SIGHUP", "Batch::makeFileNamesFromData", false, batch, 1,
+         beforeWork("SIGHUP"), 0},
+        {"SIGINT before an image is parsed",
+         "SIGINT",
+         "Application::runParse",
+         false,
+         {"--parse", image},
+         1,
+         beforeWork("SIGINT"),
+         0},
+        // Every row is written; the request still makes the exit code 1.
+        {"SIGINT once a batch is done", "SIGINT", "Application::dispatch", true, batch, 1, afterWork("SIGINT"), 3},
+        // Without a display the notice goes to standard error; with one, the request closes its box.
+        {"SIGTERM while the crash notice is shown",
+         "SIGTERM",
+         "showCrashNotice",
+         false,
+         {"--crashdump=" + scratch.path("tmp/abc.dmp")},
+         0,
+         "Sorry about that.\n",
+         0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         QFile::remove(log);
         QFile::remove(settings);
-        const QStringList command =
-            QStringList{gdb} + gdbSignalWhileQtStarts(c.signal) + QStringList{"--args", programPath()} + c.arguments;
+        QFile::remove(output);
+        QDir(folder).removeRecursively();
+        const QStringList command = QStringList{gdb} + gdbSignalAt(c.function, c.afterReturn, c.signal) +
+                                    QStringList{"--args", programPath()} + c.arguments;
         const ProgramResult result = scratch.runCommand(command, environment);
         const QString said = result.out + result.err;
         ASSERT_TRUE(said.contains("Breakpoint 1, ")) << said.toStdString();
@@ -247,14 +298,12 @@ TEST(Main, AStopRequestWhileQtStartsEndsTheProgramInOrder)
         {
             EXPECT_TRUE(readText(log).contains("[info] App is closing")) << readText(log).toStdString();
             EXPECT_TRUE(readText(settings).contains("WindowFrame=@ByteArray(")) << readText(settings).toStdString();
+            continue;
         }
-        else
-        {
-            EXPECT_TRUE(said.contains(QStringLiteral("[warning] %1 received while starting").arg(c.signal)))
-                << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        if (c.arguments.first().startsWith("--symbology="))
             EXPECT_TRUE(said.contains("[info] App is closing")) << said.toStdString();
-            EXPECT_FALSE(QFile::exists(output));
-        }
+        EXPECT_EQ(int(QFile::exists(output)) + QDir(folder).entryList(QDir::Files).size(), c.files);
     }
 }
 
