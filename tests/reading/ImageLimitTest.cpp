@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -68,9 +69,14 @@ protected:
         return fromFile;
     }
 
-    // The picture read from a pipe (a named one, fed by a thread as a program would feed it).
+    // The picture read from a pipe (a named one, fed by a thread as a program would feed it). A reader that refuses
+    // a picture stops reading it: the writer then meets a closed pipe, which must not end the test run.
     BoundedImage loadFromPipe(const QByteArray& bytes)
     {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction previous = {};
+        sigaction(SIGPIPE, &ignore, &previous);
         const QString fifo = m_folder.filePath("pipe");
         QFile::remove(fifo);
         EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -81,6 +87,7 @@ protected:
         });
         const BoundedImage read = loadBoundedImage(fifo);
         writer.join();
+        sigaction(SIGPIPE, &previous, nullptr);
         return read;
     }
 
