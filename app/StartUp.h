@@ -40,7 +40,8 @@ QString noDisplayMessage(RunMode mode, const QStringList& arguments);
 
 /// The one-line message for a start of the user interface on an X display that cannot be opened (no server answers
 /// at the display that DISPLAY or a -display argument names, or it refuses the connection), when Qt's X11 platform is
-/// the one that will start; "" for every other mode and whenever the display answers. Qt itself would abort there.
+/// the one that will start; "" for every other mode and whenever the display answers, whose connection is then kept
+/// open until closeKeptX11Display. Qt itself would abort there.
 QString unreachableDisplayMessage(RunMode mode, const QStringList& arguments);
 
 /// Selects Qt's offscreen platform for the crash report when no platform is chosen and the X display named cannot be

@@ -88,6 +88,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     Application app(argc, argv, arguments);
+    // Qt has its own connection to the display now: the probe's may go without the server resetting in between.
+    closeKeptX11Display();
 
     if (app.isCrashReport())
     {

@@ -173,8 +173,16 @@ bool quitEventLoopOnStopSignals();
 bool stopSignalReceived();
 
 /// True when a connection to the X display of that name (as in DISPLAY, for example ":0"; empty: the DISPLAY
-/// variable) can be opened, the server's authorisation included. Opens the connection and closes it again.
+/// variable) can be opened, the server's authorisation included. The connection stays open until closeKeptX11Display
+/// (or a later call, which keeps its own), so that an X server with no other client does not reset (which closes the
+/// connections it took meanwhile) before the program has opened its own. A local server that closes the connection
+/// without an answer is resetting after another client left: it is tried again, a few times at most, while it takes
+/// connections; a display where nothing takes a connection is reported at once. Main thread.
 bool canOpenX11Display(const QByteArray& display);
+
+/// Closes the connection that canOpenX11Display keeps open; nothing when none is. Call once the program's own
+/// connection to the display is open (after the application object is built).
+void closeKeptX11Display();
 
 /// What the native OpenGL driver says of itself: the answers for GL_VERSION, GL_VENDOR and GL_RENDERER.
 struct GlInfo
