@@ -10,6 +10,17 @@ library="$(e2e_library)"
 printf '{ not a barcode' >"$library/Broken.json"
 chmod a-w "$library/Codabar.json"
 
+# close_box NAME: the box named NAME, once shown, takes the keyboard (no window manager gives it to a new window here,
+# so a key sent at once may still reach the window behind it), and Return closes it.
+close_box() {
+    local box
+    box="$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)"
+    [ -n "$box" ] || e2e_fail "the box '$1' is gone before its key"
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || xdotool windowfocus --sync "$box"
+    e2e_key Return
+    e2e_wait "the box '$1' to close" "$E2E_DEADLINE" eval "! e2e_window_named \"$1\""
+}
+
 e2e_start
 e2e_resize 2000 1300
 e2e_wait "the Codabar preview" "$E2E_DEADLINE" eval 'e2e_snap && e2e_tile_has_preview "$(e2e_index_of Codabar)"'
@@ -28,8 +39,7 @@ e2e_click 18 10
 e2e_wait "the File menu" 20 e2e_menu_shown
 e2e_key Down Down Down Down Down Down Return
 e2e_wait "the box 'Error opening barcode'" 20 e2e_window_named "Error opening barcode"
-e2e_key Return
-e2e_wait "the box to close" 20 eval '! e2e_window_named "Error opening barcode"'
+close_box "Error opening barcode"
 e2e_focus
 
 # Delete on a locked tile: the error box, and the file stays.
@@ -38,8 +48,7 @@ e2e_click $((x + 100)) $((y + 75))
 e2e_wait "the Codabar tile selected" 20 eval 'e2e_snap && e2e_tile_selected "$(e2e_index_of Codabar)"'
 e2e_key Delete
 e2e_wait "the box 'Error deleting barcode'" 20 e2e_window_named "Error deleting barcode"
-e2e_key Return
-e2e_wait "the box to close" 20 eval '! e2e_window_named "Error deleting barcode"'
+close_box "Error deleting barcode"
 [ -f "$library/Codabar.json" ] || e2e_fail "the locked barcode was deleted"
 e2e_focus
 
@@ -48,8 +57,7 @@ e2e_click 18 10
 e2e_wait "the File menu" 20 e2e_menu_shown
 e2e_key Down Down Down Down Down Return
 e2e_wait "the box 'Error deleting barcode' from the menu" 20 e2e_window_named "Error deleting barcode"
-e2e_key Return
-e2e_wait "the box to close" 20 eval '! e2e_window_named "Error deleting barcode"'
+close_box "Error deleting barcode"
 [ -f "$library/Codabar.json" ] || e2e_fail "the locked barcode was deleted from the menu"
 
 e2e_focus
