@@ -27,15 +27,17 @@ ep_banner() { ep_text $((W / 2 - 170)) 20 340 120; }
 ep_screen() { ep_text $((W / 2 - 400)) $((H / 2 - 270)) 800 540 11 250; }
 
 # ep_wait_text DESCRIPTION READER PATTERN [SECONDS]: takes screenshots until the reader (ep_status, ep_panel,
-# ep_screen, or "ep_text X Y W H") reads a line matching the extended regular expression; fails at the deadline
-# with what it read last.
+# ep_screen, or "ep_text X Y W H") reads a line matching the extended regular expression; fails at the deadline,
+# which comes after three looks at least (as in e2e_wait), with what it read last.
 ep_wait_text() {
-    local what="$1" reader="$2" pattern="$3" end=$((SECONDS + ${4:-20}))
+    local what="$1" reader="$2" pattern="$3" end=$((SECONDS + ${4:-20})) looks=0
     while :; do
         ep_root_snap
         $reader >"$E2E_DIR/read.txt" || true
         grep -Eq -- "$pattern" "$E2E_DIR/read.txt" && return 0
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "timed out waiting for $what; read: $(tr '\n' '|' <"$E2E_DIR/read.txt")"
+        looks=$((looks + 1))
+        [ "$SECONDS" -lt "$end" ] || [ "$looks" -lt 3 ] ||
+            e2e_fail "timed out waiting for $what; read: $(tr '\n' '|' <"$E2E_DIR/read.txt")"
         sleep 0.2
     done
 }
@@ -121,8 +123,9 @@ separators="$(convert "$E2E_DIR/shot.png" -crop 180x150+30+24 +repage -colorspac
     awk -F'[,: ]+' '$0 !~ /^#/ {if ($4 != "255") n[$2]++} END {c = 0; prev = -2; for (y = 0; y < 150; y++) if (n[y] >= 170) {if (y != prev + 1) c++; prev = y}; print c}')"
 [ "$separators" = "3" ] || e2e_fail "the File menu has $separators separators, not 3"
 # A click beside the menu closes it and gives the keyboard back to the page (Escape would leave the menu bar
-# holding it).
+# holding it); keys pressed before it is closed would go to the menu.
 e2e_click $((PANEL_X / 2)) 110
+e2e_wait "the File menu closed" 20 eval '! e2e_menu_shown'
 e2e_focus
 
 # Ctrl+2 shows the parameters panel; Ctrl+1 the data panel again, with its data field focused.

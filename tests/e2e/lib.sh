@@ -34,14 +34,16 @@ e2e_fail() {
     exit 1
 }
 
-# e2e_wait DESCRIPTION SECONDS COMMAND...: polls the command until it succeeds; fails the test at the deadline.
+# e2e_wait DESCRIPTION SECONDS COMMAND...: polls the command until it succeeds; fails the test at the deadline. On a
+# busy machine one look (a screenshot read by OCR) can take seconds: the deadline comes after three looks at least.
 e2e_wait() {
     local what="$1" seconds="$2"
     shift 2
-    local end=$((SECONDS + seconds))
+    local end=$((SECONDS + seconds)) looks=0
     until "$@" >/dev/null 2>&1; do
-        if [ "$SECONDS" -ge "$end" ]; then
-            e2e_fail "timed out after ${seconds}s waiting for: $what"
+        looks=$((looks + 1))
+        if [ "$SECONDS" -ge "$end" ] && [ "$looks" -ge 3 ]; then
+            e2e_fail "timed out after ${seconds}s and $looks looks waiting for: $what"
         fi
         sleep 0.1
     done
@@ -168,6 +170,8 @@ e2e_shot() { import -window "$WID" "$1"; }
 E2E_PIXELS="$(dirname "${BASH_SOURCE[0]}")/pixels.py"
 E2E_TOP=""
 E2E_COLS=""
+TILE_X=""
+TILE_Y=""
 
 # Takes a fresh screenshot of the window for the pixel helpers below; finds the top of the scene in it.
 e2e_snap() {
@@ -212,9 +216,16 @@ e2e_columns() {
 
 # e2e_tile INDEX: "X Y" of the top left corner of the tile's frame in the last screenshot, in window coordinates.
 e2e_tile() {
-    local index="$1"
     [ -n "$E2E_TOP" ] || return 1
-    echo $((20 + (index % E2E_COLS) * 240 + 20)) $((E2E_TOP + 32 + 16 + (index / E2E_COLS) * 190 + 20))
+    e2e_tile_at "$1"
+    echo "$TILE_X" "$TILE_Y"
+}
+
+# e2e_tile_at INDEX: the same corner in TILE_X and TILE_Y, without a subshell: the helpers below ask for hundreds of
+# tiles at each look, which on a busy machine would otherwise take seconds.
+e2e_tile_at() {
+    TILE_X=$((20 + ($1 % E2E_COLS) * 240 + 20))
+    TILE_Y=$((E2E_TOP + 32 + 16 + ($1 / E2E_COLS) * 190 + 20))
 }
 
 # e2e_tile_has_preview INDEX: the tile's preview area shows a rendered barcode (dark bars on white).
@@ -243,11 +254,11 @@ e2e_tile_selected() {
 
 # e2e_count_tiles: the number of tiles drawn in a row from the first one on (up to 200).
 e2e_count_tiles() {
-    local points=() i x y
+    local points=() i
     [ -n "$E2E_TOP" ] || return 1
     for ((i = 0; i < 200; i++)); do
-        read -r x y <<<"$(e2e_tile "$i")"
-        points+=($((x + 10)) $((y + 30)))
+        e2e_tile_at "$i"
+        points+=($((TILE_X + 10)) $((TILE_Y + 30)))
     done
     e2e_px pixels "${points[@]}" | awk '$0 != "FFFFFF" {print NR - 1; found = 1; exit} END {if (!found) print 200}'
 }
@@ -259,12 +270,12 @@ e2e_snap_count_is() {
 
 # True when every one of the first N tiles shows its preview.
 e2e_snap_previews() {
-    local n="$1" corners=() i x y
+    local n="$1" corners=() i
     e2e_snap
     [ -n "$E2E_TOP" ] || return 1
     for ((i = 0; i < n; i++)); do
-        read -r x y <<<"$(e2e_tile "$i")"
-        corners+=($((x + 12)) $((y + 28)))
+        e2e_tile_at "$i"
+        corners+=($((TILE_X + 12)) $((TILE_Y + 28)))
     done
     e2e_px darks 176 94 "${corners[@]}" | awk '!($1 > 0.005 && $1 < 0.9) {bad = 1} END {exit bad}'
 }
@@ -334,14 +345,15 @@ e2e_clipboard_end() {
 # the program runs on (a held worker leaves the window free; a held window keeps its last frame on the screen).
 #
 # e2e_hold LOCATION [SKIP]: attaches gdb to the running program and holds the first thread that reaches LOCATION (a
-# function, as gdb's "break" takes it) after SKIP earlier arrivals. The program runs on meanwhile, also while gdb
-# attaches (attach in the background).
+# function, as gdb's "break" takes it, found by the symbol tables alone: reading no debug information keeps the
+# attach short) after SKIP earlier arrivals. The program runs on meanwhile, also while gdb attaches (attach in the
+# background).
 e2e_hold() {
     local location="$1" skip="${2:-0}" end=$((SECONDS + E2E_DEADLINE))
     [ -z "$E2E_GDB_PID" ] || e2e_fail "a hold is still in place"
     rm -f "$E2E_DIR/gdb-in" "$E2E_DIR/gdb-out"
     mkfifo "$E2E_DIR/gdb-in"
-    gdb -nx -q <"$E2E_DIR/gdb-in" >"$E2E_DIR/gdb-out" 2>&1 &
+    gdb -nx -q -readnever <"$E2E_DIR/gdb-in" >"$E2E_DIR/gdb-out" 2>&1 &
     E2E_GDB_PID=$!
     exec {E2E_GDB_FD}>"$E2E_DIR/gdb-in"
     E2E_GDB_ASKED=0
