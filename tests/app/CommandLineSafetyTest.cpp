@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -487,18 +488,6 @@ QStringList finalNames(const QString& folder)
     return names;
 }
 
-// True when the process has a handler for the signal: bit signal - 1 of the "SigCgt" mask of proc(5).
-bool catchesSignal(qint64 pid, int signal)
-{
-    const QString status = QString::fromUtf8(fileBytes(QStringLiteral("/proc/%1/status").arg(pid)));
-    for (const QString& line : status.split(QLatin1Char('\n')))
-    {
-        if (line.startsWith(QLatin1String("SigCgt:")))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1U;
-    }
-    return false;
-}
-
 // The program started on one processor of those the test may use, as on a small or busy machine (its start and its
 // rows take longer), with SIGINT and SIGHUP at their default actions as from a terminal, also where the tests were
 // started as a background job or through nohup.
@@ -568,7 +557,9 @@ TEST(CommandLineSafety, AStopRequestAtAnyMomentEndsABatchByItself)
         process.start(programPath(), {"--symbology=ean-13", "--source=" + source, "--output=" + out + "/.png"});
         ASSERT_TRUE(process.waitForStarted());
         // Until its main function runs, the dynamic loader's work, nothing can catch the signal.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return catchesSignal(process.processId(), sent.number); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return catchesSignal(process.processId(), sent.number) || process.state() != QProcess::Running; },
+            60000));
         // Waiting reads the log as it comes, so that the program never waits for its output pipe.
         const bool endedFirst = process.waitForFinished(int(std::max<qint64>(1, moment - clock.elapsed())));
         if (!endedFirst)

@@ -37,18 +37,6 @@ template <typename Condition> bool waitFor(Condition done, int timeoutMs = 60000
     return true;
 }
 
-// True when the process has a handler for the signal: bit signal - 1 of the "SigCgt" mask of proc(5).
-bool catchesSignal(qint64 pid, int signal)
-{
-    const QString status = readText(QStringLiteral("/proc/%1/status").arg(pid));
-    for (const QString& line : status.split(QLatin1Char('\n')))
-    {
-        if (line.startsWith(QLatin1String("SigCgt:")))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1U;
-    }
-    return false;
-}
-
 // Children start with SIGHUP's default action, as from a terminal, also when the tests run under nohup: the program
 // keeps a SIGHUP that it inherits ignored as it is.
 class DefaultHangUpAction
@@ -302,7 +290,9 @@ TEST(Main, AStopRequestWhileQtStartsEndsTheProgramInOrder)
         }
         EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
         if (c.arguments.first().startsWith("--symbology="))
+        {
             EXPECT_TRUE(said.contains("[info] App is closing")) << said.toStdString();
+        }
         EXPECT_EQ(int(QFile::exists(output)) + QDir(folder).entryList(QDir::Files).size(), c.files);
     }
 }

@@ -79,6 +79,19 @@ ProgramResult ProgramScratch::runCommand(const QStringList& command, const QProc
     return result;
 }
 
+bool catchesSignal(qint64 pid, int signal)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : file.readAll().split('\n'))
+    {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1U;
+    }
+    return false;
+}
+
 QString programPath()
 {
     return QStringLiteral(TESSARA_EXECUTABLE);

@@ -40,6 +40,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+/// True when the process has a handler for the signal (bit signal - 1 of the "SigCgt" mask in /proc/<pid>/status).
+bool catchesSignal(qint64 pid, int signal);
+
 /// The path of the built program.
 QString programPath();
 /// A fixture of tests/data.

@@ -39,7 +39,8 @@ nice -n 19 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_DIR/re
     >"$E2E_DIR/reset-xvfb.log" 2>&1 &
 RESET_XVFB_PID=$!
 e2e_wait "the X server that resets" 30 test -s "$E2E_DIR/reset-displayfd"
-export DISPLAY=":$(head -n 1 "$E2E_DIR/reset-displayfd")"
+display="$(head -n 1 "$E2E_DIR/reset-displayfd")"
+export DISPLAY=":$display"
 
 for ((i = 0; i < BUSY; i++)); do
     (while :; do :; done) &
@@ -51,20 +52,6 @@ started_line() { grep -q "running on Linux" "$(e2e_log_file)" 2>/dev/null; }
 up_or_gone() { e2e_stopped || started_line; }
 window_or_gone() { e2e_stopped || e2e_find_window; }
 crash_notice_shown() { e2e_window_named "Fatal Error"; }
-
-# A start that crashed restarts into the crash report, whose notice would keep the display from resetting: it is
-# ended, found by the process id its window gives, if it comes up within the deadline.
-end_crash_notice() {
-    local end=$((SECONDS + 30)) pid
-    until crash_notice_shown; do
-        [ "$SECONDS" -lt "$end" ] || return 0
-        sleep 0.1
-    done
-    pid="$(xdotool search --name '^Fatal Error$' getwindowpid 2>/dev/null | head -n 1)"
-    [ -n "$pid" ] || return 0
-    kill -KILL "$pid" 2>/dev/null || true
-    e2e_wait "the crash report to end" "$E2E_DEADLINE" eval "! kill -0 $pid 2>/dev/null"
-}
 
 failures=0
 # restart_failed WHAT: counts a start that did not come up or a stop that was not in order, with what the program said.
@@ -89,7 +76,6 @@ for ((run = 1; run <= STARTS; run++)); do
     if e2e_stopped; then
         e2e_reap "the program of start $run"
         restart_failed "the program ended by itself with $E2E_EXIT before its window was up"
-        [ "$E2E_EXIT" -le 128 ] || end_crash_notice
         busy CONT
         continue
     fi
