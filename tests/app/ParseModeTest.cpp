@@ -1,7 +1,12 @@
 // The parse mode, run through the built program: exported barcodes read back, and each refusal.
 #include "ProgramRun.h"
+#include "reading/PictureReader.h"
 #include "tests/support/CraftedImages.h"
+#include "tests/support/HostilePictures.h"
+#include "tests/support/OpenedFiles.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -9,6 +14,19 @@
 
 namespace
 {
+
+// Runs a command and prints, after its output, the most memory that any process it started held.
+const QString MEASURE = "import resource, subprocess, sys\n"
+                        "code = subprocess.call(sys.argv[1:])\n"
+                        "print('peak-kb:', resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
+                        "sys.exit(code)\n";
+
+// The peak that MEASURE printed, in bytes; -1 when it printed none.
+qint64 measuredPeak(const ProgramResult& result)
+{
+    const QRegularExpressionMatch peak = QRegularExpression("peak-kb: (\\d+)").match(result.out);
+    return peak.hasMatch() ? peak.captured(1).toLongLong() * 1024 : -1;
+}
 
 QString exportBarcode(const ProgramScratch& scratch, const QString& symbology, const QString& data, const QString& name)
 {
@@ -113,10 +131,6 @@ TEST(ParseMode, HostilePicturesAreRefusedWithinAGigabyteFromAFileAndFromAPipe)
     // well inside it on machines with many processors. The wrapper reports the most memory the program held.
     QProcessEnvironment environment = scratch.environment();
     environment.insert("MALLOC_ARENA_MAX", "2");
-    const QString measure = "import resource, subprocess, sys\n"
-                            "code = subprocess.call(sys.argv[1:])\n"
-                            "print('peak-kb:', resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
-                            "sys.exit(code)\n";
     const QString limited = "ulimit -s 2048 && ulimit -v 1048576 && ";
     for (int i = 0; i < cases.size(); ++i)
     {
@@ -143,14 +157,14 @@ TEST(ParseMode, HostilePicturesAreRefusedWithinAGigabyteFromAFileAndFromAPipe)
         {
             SCOPED_TRACE(way.name);
             const ProgramResult result = scratch.runCommand(
-                {"python3", "-c", measure, "bash", "-c", way.script, programPath(), path}, environment);
+                {"python3", "-c", MEASURE, "bash", "-c", way.script, programPath(), path}, environment);
             EXPECT_FALSE(result.crashed);
             EXPECT_EQ(result.exitCode, 1);
             const QString expected = way.refusal.isEmpty() ? QStringLiteral("UNABLE TO LOAD IMAGE") : way.refusal;
             EXPECT_TRUE(result.out.contains("[error] " + expected + "\n")) << result.out.toStdString();
-            const QRegularExpressionMatch peak = QRegularExpression("peak-kb: (\\d+)").match(result.out);
-            ASSERT_TRUE(peak.hasMatch()) << result.out.toStdString();
-            EXPECT_LT(peak.captured(1).toLongLong(), 300 * 1024);
+            const qint64 peak = measuredPeak(result);
+            ASSERT_GE(peak, 0) << result.out.toStdString();
+            EXPECT_LT(peak, qint64(300) << 20);
         }
     }
 }
@@ -174,5 +188,56 @@ TEST(ParseMode, PicturesReadFromAPipe)
                                scratch.environment());
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out, c.printed);
+    }
+}
+
+TEST(ParseMode, PicturesThatCrashHangOrFillTheirDecoderEndInOneLineWithinTheReadersLimits)
+{
+    // Each picture is read by path and through a pipe, from the folder that its documents name files in. Whatever
+    // its decoder does, the program ends with 0 or 1 and at most one line (none: no barcode found), within the time
+    // the reader is given, no process of it holds more memory than the reader's limit for the picture's declared
+    // size, and no file that a document names is opened.
+    ProgramScratch scratch;
+    const QString folder = scratch.path("pictures");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const PictureReaderLimits limits = pictureReaderLimits();
+    for (const Testing::HostilePicture& picture : Testing::hostilePictures(folder))
+    {
+        SCOPED_TRACE(picture.name);
+        const QString path = QDir(folder).filePath(picture.fileName);
+        ASSERT_TRUE(Testing::writeHostilePicture(picture, path));
+        Testing::OpenedFiles watch(Testing::namedPaths(picture));
+        const qint64 pixels = qint64(picture.declared.width()) * picture.declared.height();
+        const qint64 memoryLimit = pictureMemoryLimit(limits, pixels);
+        struct Way
+        {
+            const char* name;
+            QString script;
+        };
+        const Way ways[] = {
+            {"path", "cd \"$2\" && exec \"$0\" --parse \"$1\""},
+            {"pipe", "cd \"$2\" && cat \"$1\" | \"$0\" --parse /dev/stdin"},
+        };
+        for (const Way& way : ways)
+        {
+            SCOPED_TRACE(way.name);
+            QElapsedTimer timer;
+            timer.start();
+            const ProgramResult result = scratch.runCommand(
+                {"python3", "-c", MEASURE, "bash", "-c", way.script, programPath(), path, folder},
+                scratch.environment());
+            const qint64 elapsed = timer.elapsed();
+            EXPECT_FALSE(result.crashed);
+            EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1) << result.exitCode;
+            const qint64 peak = measuredPeak(result);
+            QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
+            lines.removeLast(); // the measured peak
+            EXPECT_LE(lines.size(), 1) << result.out.toStdString();
+            // Bounded by the reader's own wall clock; the margin is for the program's start and end on a busy machine.
+            EXPECT_LT(elapsed, (limits.wallSeconds + 30) * 1000);
+            EXPECT_GE(peak, 0);
+            EXPECT_LT(peak, memoryLimit) << result.out.toStdString();
+        }
+        EXPECT_EQ(watch.opened(), QStringList());
     }
 }

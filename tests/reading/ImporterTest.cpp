@@ -7,12 +7,16 @@
 #include "model/SavedBarcode.h"
 #include "reading/IBarcodeLibrary.h"
 #include "reading/ImageLimit.h"
+#include "reading/PictureReader.h"
 #include "tests/support/CraftedImages.h"
+#include "tests/support/HostilePictures.h"
+#include "tests/support/OpenedFiles.h"
 #include "tests/support/Readers.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -340,4 +344,66 @@ TEST_F(ImporterTest, APictureOfMoreThanTheBoundIsRefusedBeforeItIsDecoded)
     }
     // Refused from the header: the pixels were never decoded.
     EXPECT_LT(peakMemory() - before, qint64(256) << 20);
+}
+
+TEST_F(ImporterTest, PicturesThatCrashHangOrFillTheirDecoderEndInOneLineWithinTheReadersLimits)
+{
+    // Dropped or fetched bytes and the clipboard's bytes: whatever the decoder does, the popup ends with one line in
+    // place of the data (or a barcode found), the reader within its memory limit for the picture's declared size and
+    // its time, and no file that a document names is opened. The reader's times are lowered so that pictures that
+    // loop end sooner; its memory limits are the program's own.
+    const PictureReaderLimits programLimits = pictureReaderLimits();
+    PictureReaderLimits limits = programLimits;
+    limits.cpuSeconds = 2;
+    limits.wallSeconds = 10;
+    setPictureReaderLimits(limits);
+    // Documents name files relative to the folder, which is the reader's working folder as it is the program's.
+    const QString folder = m_folder.filePath("pictures");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    for (const Testing::HostilePicture& picture : Testing::hostilePictures(folder))
+    {
+        SCOPED_TRACE(picture.name);
+        ASSERT_TRUE(Testing::writeHostilePicture(picture, QDir(folder).filePath(picture.fileName)));
+        Testing::OpenedFiles watch(Testing::namedPaths(picture));
+        const qint64 pixels = qint64(picture.declared.width()) * picture.declared.height();
+        const QByteArray bytes = picture.bytes;
+        const QString type = QStringLiteral("image/%1").arg(picture.suffix);
+        const std::pair<const char*, std::function<void(Importer&)>> ways[] = {
+            {"bytes", [&bytes](Importer& i) { i.loadSourceImageData(bytes); }},
+            {"clipboard",
+             [&bytes, &type](Importer& i) {
+                 auto* mime = new QMimeData;
+                 mime->setData(type, bytes);
+                 QGuiApplication::clipboard()->setMimeData(mime);
+                 i.loadSourceImageFromClipboard();
+             }},
+        };
+        for (const auto& [way, load] : ways)
+        {
+            SCOPED_TRACE(way);
+            auto importer = makeImporter();
+            QSignalSpy raw(importer.get(), &Importer::rawDataChanged);
+            const int children = lastPictureReaderRun().count;
+            QElapsedTimer timer;
+            timer.start();
+            load(*importer);
+            // Bounded by the reader's wall clock; the margin is for a busy machine.
+            EXPECT_LT(timer.elapsed(), (limits.wallSeconds + 30) * 1000);
+            EXPECT_EQ(raw.count(), 1);
+            EXPECT_TRUE(importer->canImport() || !importer->rawData().contains('\n')) << importer->rawData().toStdString();
+            EXPECT_FALSE(importer->rawData().isEmpty());
+            const PictureReaderRun run = lastPictureReaderRun();
+            if (run.count > children && run.memoryLimit > 0)
+            {
+                EXPECT_LE(run.memoryLimit, pictureMemoryLimit(limits, pixels));
+                EXPECT_LT(run.peakBytes, run.memoryLimit);
+                EXPECT_TRUE(run.filesLocked);
+            }
+        }
+        EXPECT_EQ(watch.opened(), QStringList());
+    }
+    QDir::setCurrent(workingFolder);
+    setPictureReaderLimits(programLimits);
 }

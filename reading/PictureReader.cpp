@@ -1,0 +1,638 @@
+#include "reading/PictureReader.h"
+
+#include <QBuffer>
+#include <QByteArrayList>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/landlock.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <spawn.h>
+#include <spdlog/spdlog.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef TESSARA_PICTURE_READER_BUILT_AT
+#define TESSARA_PICTURE_READER_BUILT_AT ""
+#endif
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// The reader's file name; it is installed beside the program.
+const char* const READER_NAME = "tessara-picture-reader";
+// The exit code of a child whose allocation failed in C++ code.
+constexpr int EXIT_OUT_OF_MEMORY = 3;
+
+// The tags of the child's answers on its standard output, each followed by its fields in the machine's byte order.
+constexpr char ANSWER_MEMORY_LIMIT = 'L'; // qint64 bytes
+constexpr char ANSWER_FILES_LOCKED = 'F'; // one byte, 1 or 0
+constexpr char ANSWER_REFUSAL = 'R';      // one byte, 1 when refused for the size; qint32 width, height; qint32 length, UTF-8 text
+constexpr char ANSWER_NO_PICTURE = 'N';
+constexpr char ANSWER_OUT_OF_MEMORY = 'M';
+constexpr char ANSWER_IMAGE = 'I'; // qint32 width, height and QImage format, then the rows
+// A refusal's text is short; a longer length is no answer of ours.
+constexpr qint32 MAX_REFUSAL_BYTES = 4096;
+
+PictureReaderLimits g_limits;
+PictureReaderRun g_lastRun;
+
+// The path of the running executable's folder, from the kernel rather than from argv[0].
+QString executableFolder()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+}
+
+// The reader beside the running program, else the one of the build tree (tests run from their own folders).
+QByteArray readerPath()
+{
+    const QString beside = executableFolder() + QLatin1Char('/') + QLatin1String(READER_NAME);
+    if (QFileInfo(beside).isExecutable())
+        return QFile::encodeName(beside);
+    return QByteArray(TESSARA_PICTURE_READER_BUILT_AT);
+}
+
+// The child's environment: the locale, where fonts and their caches are found and where Qt's plugins are, the
+// off-screen platform; never a display, a session bus or a platform theme.
+QByteArrayList readerEnvironment()
+{
+    static const char* const KEPT[] = {"LANG",          "LC_ALL",          "LC_CTYPE",       "HOME",
+                                       "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+                                       "FONTCONFIG_FILE", "FONTCONFIG_PATH", "QT_PLUGIN_PATH", "TZ"};
+    QByteArrayList environment;
+    for (const char* name : KEPT)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            environment.append(QByteArray(name) + '=' + qgetenv(name));
+    }
+    environment.append("PATH=/usr/bin:/bin");
+    environment.append("QT_QPA_PLATFORM=offscreen");
+    // One malloc arena: no address space is set aside for threads the reader does not have.
+    environment.append("MALLOC_ARENA_MAX=1");
+    return environment;
+}
+
+std::vector<char*> pointers(QByteArrayList& list)
+{
+    std::vector<char*> result;
+    for (QByteArray& item : list)
+        result.push_back(item.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+int millisecondsLeft(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return int(std::clamp<long long>(left, 0, INT_MAX));
+}
+
+// Reads the child's answers from the pipe until the deadline.
+class AnswerPipe
+{
+public:
+    AnswerPipe(int handle, Clock::time_point deadline) : m_handle(handle), m_deadline(deadline) {}
+
+    /// Fills `into` with `length` bytes; false at the end of the answers or at the deadline.
+    bool read(char* into, qint64 length)
+    {
+        while (length > 0)
+        {
+            pollfd ready = {m_handle, POLLIN, 0};
+            const int polled = poll(&ready, 1, millisecondsLeft(m_deadline));
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled == 0)
+            {
+                m_timedOut = true;
+                return false;
+            }
+            const ssize_t got = ::read(m_handle, into, size_t(std::min<qint64>(length, qint64(1) << 20)));
+            if (got < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (got <= 0)
+                return false;
+            into += got;
+            length -= got;
+        }
+        return true;
+    }
+
+    template <typename T> bool read(T& value) { return read(reinterpret_cast<char*>(&value), sizeof value); }
+
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    const int m_handle;
+    const Clock::time_point m_deadline;
+    bool m_timedOut = false;
+};
+
+// What the child answered.
+struct Answer
+{
+    bool complete = false; // a final answer came whole
+    bool outOfMemory = false;
+    BoundedImage read;
+};
+
+bool readImage(AnswerPipe& pipe, QImage& image)
+{
+    qint32 width = 0;
+    qint32 height = 0;
+    qint32 format = 0;
+    if (!pipe.read(width) || !pipe.read(height) || !pipe.read(format))
+        return false;
+    const bool knownFormat = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    if (width <= 0 || height <= 0 || !knownFormat || isImageTooLarge(QSize(width, height)))
+        return false;
+    image = QImage(width, height, QImage::Format(format));
+    if (image.isNull())
+    {
+        spdlog::error("No memory for a decoded picture of {} x {} pixels", width, height);
+        return false;
+    }
+    // 32-bit rows are whole words: the image's rows lie one after the other.
+    return pipe.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes());
+}
+
+Answer readAnswers(AnswerPipe& pipe, PictureReaderRun& run)
+{
+    Answer answer;
+    char tag = 0;
+    while (!answer.complete && pipe.read(tag))
+    {
+        switch (tag)
+        {
+        case ANSWER_MEMORY_LIMIT:
+            if (!pipe.read(run.memoryLimit))
+                return answer;
+            break;
+        case ANSWER_FILES_LOCKED: {
+            char locked = 0;
+            if (!pipe.read(locked))
+                return answer;
+            run.filesLocked = locked != 0;
+            break;
+        }
+        case ANSWER_REFUSAL: {
+            char tooLarge = 0;
+            qint32 width = 0;
+            qint32 height = 0;
+            qint32 length = 0;
+            if (!pipe.read(tooLarge) || !pipe.read(width) || !pipe.read(height) || !pipe.read(length) || length <= 0 ||
+                length > MAX_REFUSAL_BYTES)
+                return answer;
+            answer.read.tooLarge = tooLarge != 0;
+            answer.read.size = QSize(width, height);
+            QByteArray text(length, '\0');
+            if (!pipe.read(text.data(), length))
+                return answer;
+            answer.read.refusal = QString::fromUtf8(text);
+            answer.complete = true;
+            break;
+        }
+        case ANSWER_NO_PICTURE:
+            answer.complete = true;
+            break;
+        case ANSWER_OUT_OF_MEMORY:
+            answer.outOfMemory = true;
+            return answer;
+        case ANSWER_IMAGE:
+            answer.complete = readImage(pipe, answer.read.image);
+            if (answer.complete)
+                answer.read.size = answer.read.image.size();
+            return answer;
+        default:
+            return answer;
+        }
+    }
+    return answer;
+}
+
+// Waits for the child to end until the deadline, then ends its process group. True when it ended by itself.
+bool waitForChild(pid_t child, Clock::time_point deadline, int& status, rusage& usage)
+{
+    const int handle = int(syscall(SYS_pidfd_open, child, 0));
+    bool ended = false;
+    while (!ended)
+    {
+        const pid_t waited = wait4(child, &status, WNOHANG, &usage);
+        if (waited == child)
+            return true;
+        if (waited < 0 && errno != EINTR)
+            break;
+        const int left = millisecondsLeft(deadline);
+        if (left == 0)
+            break;
+        if (handle >= 0)
+        {
+            pollfd exited = {handle, POLLIN, 0};
+            poll(&exited, 1, left);
+        }
+        else
+        {
+            usleep(useconds_t(std::min(left, 5) * 1000));
+        }
+    }
+    if (handle >= 0)
+        close(handle);
+    kill(-child, SIGKILL);
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR)
+    {
+    }
+    return false;
+}
+
+// The input as a file of memory, which the child reads as its standard input.
+int inputFile(const QByteArray& bytes)
+{
+    const int handle = memfd_create("picture", MFD_CLOEXEC);
+    if (handle < 0)
+        return -1;
+    for (qint64 done = 0; done < bytes.size();)
+    {
+        const ssize_t written = write(handle, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            close(handle);
+            return -1;
+        }
+        done += written;
+    }
+    lseek(handle, 0, SEEK_SET);
+    return handle;
+}
+
+pid_t startReader(int input, int answers, const PictureReaderLimits& limits)
+{
+    QByteArrayList arguments = {readerPath(), QByteArray::number(limits.cpuSeconds),
+                                QByteArray::number(limits.baseBytes), QByteArray::number(limits.bytesPerPixel),
+                                QByteArray::number(limits.maxBytes)};
+    QByteArrayList environment = readerEnvironment();
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(environment);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&files, answers, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A group of its own, so that the whole of it can be ended; every signal as a new program has it.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    const int failed = posix_spawn(&child, argv.front(), &files, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed != 0)
+    {
+        spdlog::error("The picture reader {} cannot be started: {}", argv.front(), std::strerror(failed));
+        return -1;
+    }
+    return child;
+}
+
+// The outcome of a child that gave no whole answer, from how it ended.
+QString failure(bool endedByItself, int status, const rusage& usage, const Answer& answer, const PictureReaderRun& run,
+                const PictureReaderLimits& limits)
+{
+    if (!endedByItself)
+        return pictureTookTooLongText(limits.wallSeconds);
+    const qint64 cpuSeconds = qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec;
+    const bool cpuLimit = WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU ||
+                                                  (WTERMSIG(status) == SIGKILL && cpuSeconds >= limits.cpuSeconds));
+    if (cpuLimit)
+        return pictureTookTooLongText(limits.cpuSeconds);
+    if (answer.outOfMemory || (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_OUT_OF_MEMORY))
+        return pictureNeedsMoreMemoryText(run.memoryLimit);
+    return pictureDecoderFailedText();
+}
+
+bool writeAnswer(const char* data, qint64 length)
+{
+    while (length > 0)
+    {
+        const ssize_t written = write(STDOUT_FILENO, data, size_t(std::min<qint64>(length, qint64(1) << 20)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        length -= written;
+    }
+    return true;
+}
+
+template <typename T> bool writeAnswer(const T& value)
+{
+    return writeAnswer(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Landlock (linux/landlock.h): the file-system rights each version of the interface knows; a ruleset that handles
+// them all and grants none lets the process open nothing.
+quint64 landlockFileRights(int version)
+{
+    quint64 rights = (LANDLOCK_ACCESS_FS_MAKE_SYM << 1) - 1; // version 1: executing up to making symbolic links
+    if (version >= 2)
+        rights |= quint64(1) << 13; // linking or renaming across folders
+    if (version >= 3)
+        rights |= quint64(1) << 14; // truncating
+    if (version >= 5)
+        rights |= quint64(1) << 15; // ioctl on devices
+    return rights;
+}
+
+bool lockWithLandlock()
+{
+    const long version = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+    if (version < 1)
+        return false;
+    const quint64 handled = landlockFileRights(int(version));
+    const int ruleset = int(syscall(SYS_landlock_create_ruleset, &handled, sizeof handled, 0));
+    if (ruleset < 0)
+        return false;
+    const bool locked = syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
+    close(ruleset);
+    return locked;
+}
+
+// Where the kernel has no Landlock: a seccomp filter that refuses every call that opens a file by its name.
+bool lockWithSeccomp()
+{
+#if defined(__x86_64__)
+    constexpr quint32 REFUSE = SECCOMP_RET_ERRNO | EACCES;
+    constexpr quint32 X32_CALLS = 0x40000000;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, REFUSE),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, X32_CALLS, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_creat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, REFUSE),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+void setPictureReaderLimits(const PictureReaderLimits& limits)
+{
+    g_limits = limits;
+}
+
+PictureReaderLimits pictureReaderLimits()
+{
+    return g_limits;
+}
+
+qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels)
+{
+    const qint64 perPixel = qMin<qint64>(pixels, limits.maxBytes / qMax(1, limits.bytesPerPixel));
+    return qMin(limits.maxBytes, limits.baseBytes + perPixel * limits.bytesPerPixel);
+}
+
+QString pictureNeedsMoreMemoryText(qint64 bytes)
+{
+    return QStringLiteral("The picture needs more memory than %1 MB to read").arg(bytes >> 20);
+}
+
+QString pictureTookTooLongText(int seconds)
+{
+    return QStringLiteral("The picture took longer than %1 s to read").arg(seconds);
+}
+
+QString pictureDecoderFailedText()
+{
+    return QStringLiteral("The picture's decoder failed");
+}
+
+PictureReaderRun lastPictureReaderRun()
+{
+    return g_lastRun;
+}
+
+BoundedImage decodeInChild(const QByteArray& bytes)
+{
+    const PictureReaderLimits limits = g_limits;
+    PictureReaderRun run;
+    run.count = g_lastRun.count + 1;
+    g_lastRun = run;
+    BoundedImage failed;
+    failed.refusal = pictureDecoderFailedText();
+
+    const int input = inputFile(bytes);
+    int answers[2] = {-1, -1};
+    if (input < 0 || pipe2(answers, O_CLOEXEC) != 0)
+    {
+        spdlog::error("The picture reader cannot be given the picture: {}", std::strerror(errno));
+        if (input >= 0)
+            close(input);
+        return failed;
+    }
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limits.wallSeconds);
+    const pid_t child = startReader(input, answers[1], limits);
+    close(input);
+    close(answers[1]);
+    if (child < 0)
+    {
+        close(answers[0]);
+        return failed;
+    }
+    run.started = true;
+
+    AnswerPipe pipe(answers[0], deadline);
+    Answer answer = readAnswers(pipe, run);
+    close(answers[0]);
+    int status = 0;
+    rusage usage = {};
+    const bool endedByItself = !pipe.timedOut() && waitForChild(child, deadline, status, usage);
+    if (pipe.timedOut())
+        waitForChild(child, Clock::now(), status, usage);
+    run.peakBytes = qint64(usage.ru_maxrss) * 1024;
+    g_lastRun = run;
+
+    static bool toldUnlocked = false;
+    if (run.memoryLimit > 0 && !run.filesLocked && !toldUnlocked)
+    {
+        toldUnlocked = true;
+        spdlog::warn("The kernel offers neither Landlock nor seccomp: pictures are read without a bar on opening files");
+    }
+    // A whole answer counts even when the child was ended afterwards for hanging at its exit.
+    if (answer.complete)
+        return answer.read;
+    BoundedImage result;
+    result.refusal = failure(endedByItself, status, usage, answer, run, limits);
+    return result;
+}
+
+BoundedImage decodePicture(const QByteArray& bytes, const PictureHeaders& headers,
+                           const std::function<bool(const QSize&)>& beforePixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // Only the decoder of the format the bytes are of reads them: no other plugin is asked.
+    QImageReader reader(&buffer, headers.format->decoder);
+    reader.setAutoDetectImageFormat(false);
+    BoundedImage result;
+    result.size = headers.verdict.size;
+    if (!headers.format->size)
+    {
+        // A document that Qt's SVG reader cannot load is no picture at all.
+        result.size = reader.size();
+        if (!result.size.isValid())
+            return BoundedImage();
+    }
+    if (isImageTooLarge(result.size))
+    {
+        result.tooLarge = true;
+        result.refusal = imageTooLargeText(result.size);
+        return result;
+    }
+    if (beforePixels && !beforePixels(result.size))
+    {
+        result.refusal = pictureDecoderFailedText();
+        return result;
+    }
+    result.image = reader.read();
+    // A second line of defence: a decoded picture beyond the bound is never handed on.
+    if (isImageTooLarge(result.image.size()))
+    {
+        result.tooLarge = true;
+        result.refusal = imageTooLargeText(result.image.size());
+        result.image = QImage();
+    }
+    return result;
+}
+
+bool limitPictureReader(int cpuSeconds)
+{
+    // Only the input and the answer are kept.
+    if (syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
+    {
+        for (int handle = 3; handle < 1024; ++handle)
+            close(handle);
+    }
+    const rlimit nothing = {0, 0};
+    const rlimit cpu = {rlim_t(cpuSeconds), rlim_t(cpuSeconds) + 1};
+    return setrlimit(RLIMIT_CORE, &nothing) == 0 && setrlimit(RLIMIT_FSIZE, &nothing) == 0 &&
+           setrlimit(RLIMIT_CPU, &cpu) == 0;
+}
+
+bool limitPictureReaderMemory(qint64 bytes, qint64 cap)
+{
+    rlimit memory = {};
+    if (getrlimit(RLIMIT_AS, &memory) != 0)
+        return false;
+    memory.rlim_max = std::min<rlim_t>(rlim_t(cap), memory.rlim_max);
+    memory.rlim_cur = std::min<rlim_t>(rlim_t(bytes), memory.rlim_max);
+    if (setrlimit(RLIMIT_AS, &memory) != 0)
+        return false;
+    answerMemoryLimit(qint64(memory.rlim_cur));
+    return true;
+}
+
+bool lockPictureReaderFiles()
+{
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return false;
+    return lockWithLandlock() || lockWithSeccomp();
+}
+
+void answerMemoryLimit(qint64 bytes)
+{
+    writeAnswer(ANSWER_MEMORY_LIMIT) && writeAnswer(bytes);
+}
+
+void answerFilesLocked(bool locked)
+{
+    writeAnswer(ANSWER_FILES_LOCKED) && writeAnswer(char(locked ? 1 : 0));
+}
+
+void answerRefusal(const BoundedImage& refusal)
+{
+    const QByteArray text = refusal.refusal.toUtf8().left(MAX_REFUSAL_BYTES);
+    writeAnswer(ANSWER_REFUSAL) && writeAnswer(char(refusal.tooLarge ? 1 : 0)) &&
+        writeAnswer(qint32(refusal.size.width())) && writeAnswer(qint32(refusal.size.height())) &&
+        writeAnswer(qint32(text.size())) && writeAnswer(text.constData(), text.size());
+}
+
+void answerNoPicture()
+{
+    writeAnswer(ANSWER_NO_PICTURE);
+}
+
+void answerOutOfMemory()
+{
+    writeAnswer(ANSWER_OUT_OF_MEMORY);
+}
+
+bool answerImage(const QImage& image)
+{
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (!writeAnswer(ANSWER_IMAGE) || !writeAnswer(qint32(image.width())) || !writeAnswer(qint32(image.height())) ||
+        !writeAnswer(qint32(format)))
+        return false;
+    const qint64 rowBytes = qint64(image.width()) * 4;
+    if (image.format() == format)
+    {
+        for (int y = 0; y < image.height(); ++y)
+        {
+            if (!writeAnswer(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes))
+                return false;
+        }
+        return true;
+    }
+    // Converted a strip at a time, so that a picture of another format never takes its 32-bit size twice over.
+    constexpr int STRIP = 256;
+    for (int y = 0; y < image.height(); y += STRIP)
+    {
+        const QImage strip = image.copy(0, y, image.width(), qMin(STRIP, image.height() - y)).convertToFormat(format);
+        if (strip.isNull())
+            return false;
+        for (int row = 0; row < strip.height(); ++row)
+        {
+            if (!writeAnswer(reinterpret_cast<const char*>(strip.constScanLine(row)), rowBytes))
+                return false;
+        }
+    }
+    return true;
+}

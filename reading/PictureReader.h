@@ -1,0 +1,84 @@
+// Decoding an outside picture in a child process of ours that the kernel holds to memory, CPU time and no files: a
+// decoder that a crafted picture crashes, loops or fills with allocations ends only the child, and a document that
+// names files (an SVG image or style sheet) cannot have any opened. The child gets the bytes, never a path, needs no
+// display, and hands back the decoded picture as 32-bit pixels or a reason.
+//
+// Both sides live here: the parent's start of the child, its wait and the reading of the answer, and the child's
+// limits and its answer. The child's own flow is in PictureReaderMain.cpp.
+#pragma once
+
+#include "reading/ImageLimit.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+/// What one child may take.
+struct PictureReaderLimits
+{
+    qint64 baseBytes = qint64(300) << 20; ///< address space for the reader itself and a picture's decoder
+    int bytesPerPixel = 6;               ///< and so much more for each pixel the picture declares
+    qint64 maxBytes = qint64(1536) << 20; ///< never more than this
+    int cpuSeconds = 10;                 ///< CPU time, enforced by the kernel in the child
+    int wallSeconds = 15;                ///< time the parent waits before it ends the child's process group
+};
+
+/// The limits the next children get; tests lower the times. GUI or main thread only, as the reading is.
+void setPictureReaderLimits(const PictureReaderLimits& limits);
+PictureReaderLimits pictureReaderLimits();
+
+/// The memory a child may take for a picture of `pixels` declared pixels (0 when the size is not yet known).
+qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels);
+
+/// "The picture needs more memory than %1 MB to read".
+QString pictureNeedsMoreMemoryText(qint64 bytes);
+/// "The picture took longer than %1 s to read".
+QString pictureTookTooLongText(int seconds);
+/// "The picture's decoder failed".
+QString pictureDecoderFailedText();
+
+/// Decodes the picture in a child: the decoded image, or a null image and a refusal (too large, size untold, too
+/// much memory or time, a failed decoder), or a null image and no refusal when the bytes hold no readable picture.
+/// The child makes the same checks of the format and the size as the caller made before it.
+BoundedImage decodeInChild(const QByteArray& bytes);
+
+/// How the last child ended: for the log and for tests.
+struct PictureReaderRun
+{
+    int count = 0;            ///< how many children this process has started so far
+    bool started = false;
+    qint64 memoryLimit = 0;  ///< the limit the child set itself, in bytes; 0 when it set none
+    qint64 peakBytes = 0;    ///< the child's largest resident size
+    bool filesLocked = false; ///< the child could open no file while it decoded
+};
+PictureReaderRun lastPictureReaderRun();
+
+// The child's side.
+
+/// Decodes a picture that its headers let through, as the child does: a document (SVG) is first sized by its own
+/// reader and refused past the bound; `beforePixels` gets the size before any pixel is decoded and stops the decoding
+/// by returning false. A decoded picture larger than the bound is refused all the same.
+BoundedImage decodePicture(const QByteArray& bytes, const PictureHeaders& headers,
+                           const std::function<bool(const QSize&)>& beforePixels);
+
+/// The child's limits before it decodes: no core file, no file written, the CPU time; closes every inherited file
+/// but the input and the answer. Returns false when a limit cannot be set.
+bool limitPictureReader(int cpuSeconds);
+/// Holds the child to `bytes` of address space, and for good to `cap` (or any lower limit it inherited); tells the
+/// parent the limit. May be called again with more, up to the cap.
+bool limitPictureReaderMemory(qint64 bytes, qint64 cap);
+/// Lets the child open no file from now on: Landlock with a ruleset that allows nothing, else a seccomp filter that
+/// refuses every open. False when the kernel offers neither.
+bool lockPictureReaderFiles();
+
+/// The child's answers, written to its standard output.
+void answerMemoryLimit(qint64 bytes);
+void answerFilesLocked(bool locked);
+/// A refusal: its text, whether it is for the size, and the size.
+void answerRefusal(const BoundedImage& refusal);
+void answerNoPicture();
+void answerOutOfMemory();
+/// The picture as 32-bit pixels (ARGB32, or RGB32 where it has no alpha channel).
+bool answerImage(const QImage& image);
