@@ -5,6 +5,7 @@
 // beyond the bound (libFuzzer's -malloc_limit_mb). With FUZZ_WRITE_SEEDS=<folder> it writes its seed pictures there
 // and ends: a QR code in every format read, and the crafted files of the tests.
 #include "reading/ImageLimit.h"
+
 #include "tests/support/CraftedImages.h"
 
 #include <QBuffer>
@@ -101,8 +102,7 @@ struct TiffSeed
     quint16 predictor;
 };
 
-// Every compression libtiff 4.5 both reads and writes (tiff.h; TIFF 6.0 section 3 for 1 to 32773, the others as
-// libtiff registers them), with the layout each writes.
+// Every compression libtiff 4.5 both reads and writes, by the values of its tiff.h, with the layout each writes.
 constexpr std::array<TiffSeed, 18> TIFF_SEEDS = {{
     {"none", COMPRESSION_NONE, TiffPixels::Rgb, PREDICTOR_NONE},
     {"ccitt-rle", COMPRESSION_CCITTRLE, TiffPixels::Bilevel, PREDICTOR_NONE},
