@@ -1,12 +1,13 @@
 #include "reading/ImageLimit.h"
 
+#include "reading/PictureBytes.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImageReader>
 #include <QTextStream>
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -15,132 +16,6 @@
 
 namespace
 {
-
-// A pipe cannot be sought: its picture is judged on what can be peeked, at most this much.
-constexpr qint64 MAX_PEEK = qint64(1) << 20;
-
-// The bytes of a picture at offsets from its first byte. A file is read through a window that moves along; the
-// device is put back where it was after each read, so that the decoder later starts where the picture starts.
-class PictureBytes
-{
-public:
-    explicit PictureBytes(QIODevice& device) : m_device(device), m_start(device.pos())
-    {
-        if (device.isSequential())
-        {
-            m_window = device.peek(MAX_PEEK);
-            m_windowAt = 0;
-        }
-    }
-
-    /// `length` bytes from `offset`; fewer at the end of the data, none past it.
-    QByteArray read(qint64 offset, int length) const
-    {
-        if (offset < 0 || length <= 0 || !fetch(offset, length))
-            return QByteArray();
-        const qint64 inWindow = offset - m_windowAt;
-        return m_window.mid(int(inWindow), int(qMin<qint64>(length, m_window.size() - inWindow)));
-    }
-
-    /// The byte at the offset, or -1 past the end of the data.
-    int at(qint64 offset) const
-    {
-        if (offset < 0 || !fetch(offset, 1))
-            return -1;
-        return quint8(m_window.at(int(offset - m_windowAt)));
-    }
-
-    /// The offset of the first byte `c` at or after `from`, or -1 when the data ends before one.
-    qint64 indexOf(char c, qint64 from) const
-    {
-        for (qint64 at = qMax<qint64>(from, 0); fetch(at, 1);)
-        {
-            const int inWindow = int(at - m_windowAt);
-            const int found = m_window.indexOf(c, inWindow);
-            if (found >= 0)
-                return m_windowAt + found;
-            at = m_windowAt + m_window.size();
-        }
-        return -1;
-    }
-
-private:
-    static constexpr int WINDOW = 64 * 1024;
-
-    // Makes the window hold the byte at `offset` and, where the data has them, the `length` bytes from it. False
-    // when the data ends before `offset`.
-    bool fetch(qint64 offset, int length) const
-    {
-        const bool inWindow = m_windowAt >= 0 && offset >= m_windowAt;
-        if (inWindow && offset + length <= m_windowAt + m_window.size())
-            return true;
-        if (m_device.isSequential())
-            return inWindow && offset < m_windowAt + m_window.size();
-        if (m_start + offset >= m_device.size() || !m_device.seek(m_start + offset))
-        {
-            m_device.seek(m_start);
-            return false;
-        }
-        m_window = m_device.read(qMax(length, WINDOW));
-        m_windowAt = offset;
-        m_device.seek(m_start);
-        return !m_window.isEmpty();
-    }
-
-    QIODevice& m_device;
-    const qint64 m_start;
-    mutable QByteArray m_window;
-    mutable qint64 m_windowAt = -1;
-};
-
-quint16 littleEndian16(const QByteArray& bytes, int at)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-quint32 littleEndian24(const QByteArray& bytes, int at)
-{
-    return quint32(quint8(bytes.at(at))) | quint32(quint8(bytes.at(at + 1))) << 8 |
-           quint32(quint8(bytes.at(at + 2))) << 16;
-}
-
-quint32 littleEndian32(const QByteArray& bytes, int at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
-quint16 bigEndian16(const QByteArray& bytes, int at)
-{
-    return qFromBigEndian<quint16>(bytes.constData() + at);
-}
-
-quint32 bigEndian32(const QByteArray& bytes, int at)
-{
-    return qFromBigEndian<quint32>(bytes.constData() + at);
-}
-
-// A size from two sides; invalid (untold) when a side is negative or does not fit an int.
-QSize sizeOf(qint64 width, qint64 height)
-{
-    if (width < 0 || height < 0 || width > INT_MAX || height > INT_MAX)
-        return QSize();
-    return QSize(int(width), int(height));
-}
-
-qint64 pixels(const QSize& size)
-{
-    return qint64(size.width()) * qint64(size.height());
-}
-
-// The larger of two sizes by their pixels; an untold one loses to a told one.
-QSize larger(const QSize& a, const QSize& b)
-{
-    if (!a.isValid())
-        return b;
-    if (!b.isValid())
-        return a;
-    return pixels(b) > pixels(a) ? b : a;
-}
 
 const QByteArray PNG_SIGNATURE = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
 
@@ -170,8 +45,8 @@ constexpr int JPEG_RST0 = 0xd0;
 constexpr int JPEG_RST7 = 0xd7;
 constexpr int JPEG_APP0 = 0xe0;
 constexpr int JPEG_APP15 = 0xef;
-constexpr std::array<int, 5> JPEG_LENGTH_MARKERS = {0xc4 /* DHT */, 0xcc /* DAC */, 0xdb /* DQT */,
-                                                    0xdc /* DNL */, 0xdd /* DRI */};
+constexpr std::array<int, 5> JPEG_LENGTH_MARKERS = {0xc4 /* DHT */, 0xcc /* DAC */, 0xdb /* DQT */, 0xdc /* DNL */,
+                                                    0xdd /* DRI */};
 constexpr int JPEG_COM = 0xfe;
 // The frame headers that libjpeg decodes: baseline, extended and progressive, Huffman or arithmetic coded.
 constexpr std::array<int, 5> JPEG_FRAME_MARKERS = {0xc0, 0xc1, 0xc2, 0xc9, 0xca};
@@ -391,7 +266,7 @@ private:
 
     const PictureBytes& m_bytes;
     qint64 m_at = 0;
-    // The data ended within the header: what follows a pipe's first MiB is not known.
+    // The data ended within the header.
     bool m_ended = false;
 };
 
@@ -481,8 +356,7 @@ QSize webpImageSize(const QByteArray& tag, const QByteArray& data)
     if (tag == "VP8 ")
     {
         // A key frame's 3-byte tag and start code 9D 01 2A, then 14-bit width and height with 2 bits of scale each.
-        if (data.size() < 10 || quint8(data.at(3)) != 0x9d || quint8(data.at(4)) != 0x01 ||
-            quint8(data.at(5)) != 0x2a)
+        if (data.size() < 10 || quint8(data.at(3)) != 0x9d || quint8(data.at(4)) != 0x01 || quint8(data.at(5)) != 0x2a)
             return QSize();
         return QSize(littleEndian16(data, 6) & 0x3fff, littleEndian16(data, 8) & 0x3fff);
     }
@@ -694,17 +568,75 @@ QString imageFormatNotReadText(const QString& format)
     return QStringLiteral("%1 pictures are not read").arg(format);
 }
 
+QString pictureTooLongText()
+{
+    return QStringLiteral("The picture is larger than %1 MB").arg(MAX_PICTURE_BYTES >> 20);
+}
+
+namespace
+{
+
+// The device's bytes from its position to its end into `bytes`; false when they are more than MAX_PICTURE_BYTES,
+// and then no more is read than one byte past the bound. A file is read at the size it has; a device that cannot
+// seek (a pipe, a socket) is read until it ends, waiting for more where it has none yet.
+bool readWhole(QIODevice& device, QByteArray& bytes)
+{
+    if (!device.isSequential())
+    {
+        const qint64 left = device.size() - device.pos();
+        if (left > MAX_PICTURE_BYTES)
+            return false;
+        bytes = device.read(qMax<qint64>(left, 0));
+        return true;
+    }
+    constexpr qint64 LIMIT = MAX_PICTURE_BYTES + 1;
+    constexpr qint64 PIECE = qint64(1) << 20;
+    bytes.clear();
+    for (;;)
+    {
+        const qint64 had = bytes.size();
+        const qint64 wanted = qMin(PIECE, LIMIT - had);
+        if (wanted <= 0)
+            return false;
+        // The capacity doubles up to the bound, never past it.
+        if (had + wanted > bytes.capacity())
+            bytes.reserve(int(qMin(LIMIT, qMax(had + wanted, 2 * qint64(bytes.capacity())))));
+        bytes.resize(int(had + wanted));
+        const qint64 got = device.read(bytes.data() + had, wanted);
+        bytes.resize(int(had + qMax<qint64>(got, 0)));
+        if (got < 0 || (got == 0 && (device.atEnd() || !device.waitForReadyRead(-1))))
+            return true;
+    }
+}
+
+} // namespace
+
 BoundedImage readBoundedImage(QIODevice& device, const QString& nameHint)
 {
-    const PictureBytes bytes(device);
-    const QByteArray head = bytes.read(0, 64);
+    QByteArray data;
+    if (!readWhole(device, data))
+        return refused(pictureTooLongText());
+    return loadBoundedImageData(data, nameHint);
+}
+
+BoundedImage loadBoundedImage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return BoundedImage();
+    return readBoundedImage(file, QFileInfo(path).suffix());
+}
+
+BoundedImage loadBoundedImageData(const QByteArray& data, const QString& nameHint)
+{
+    if (data.size() > MAX_PICTURE_BYTES)
+        return refused(pictureTooLongText());
+    const PictureBytes bytes(data);
+    const QByteArray head = data.left(64);
     const ReadFormat* format = readFormat(head);
     if (!format)
     {
-        QByteArray tail;
-        if (!device.isSequential() && device.size() - device.pos() >= TGA_FOOTER.size())
-            tail = bytes.read(device.size() - device.pos() - TGA_FOOTER.size(), TGA_FOOTER.size());
-        const QString other = otherFormat(head, tail, nameHint);
+        const QString other = otherFormat(head, data.right(64), nameHint);
         if (other.isEmpty())
             return BoundedImage();
         BoundedImage result = refused(imageFormatNotReadText(other));
@@ -713,7 +645,10 @@ BoundedImage readBoundedImage(QIODevice& device, const QString& nameHint)
     }
 
     // Only the decoder of the format the bytes are of reads them: no other plugin is asked.
-    QImageReader reader(&device, format->decoder);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format->decoder);
     reader.setAutoDetectImageFormat(false);
     QSize size;
     if (format->size)
@@ -742,20 +677,4 @@ BoundedImage readBoundedImage(QIODevice& device, const QString& nameHint)
         return refused(imageTooLargeText(decoded), size, true);
     }
     return result;
-}
-
-BoundedImage loadBoundedImage(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return BoundedImage();
-    return readBoundedImage(file, QFileInfo(path).suffix());
-}
-
-BoundedImage loadBoundedImageData(const QByteArray& data, const QString& nameHint)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    return readBoundedImage(buffer, nameHint);
 }

@@ -22,6 +22,10 @@ class QIODevice;
 /// such a picture takes 800 MB.
 inline constexpr qint64 MAX_IMAGE_PIXELS = TESSARA_MAX_IMAGE_PIXELS;
 
+/// The most bytes a picture may take: 256 MiB. A picture is read whole into memory before it is judged; a compressed
+/// photo of 200 megapixels takes well under 100 MB, and only an uncompressed picture near the pixel bound is longer.
+inline constexpr qint64 MAX_PICTURE_BYTES = qint64(256) << 20;
+
 /// True when a picture of this size has more pixels than MAX_IMAGE_PIXELS.
 bool isImageTooLarge(const QSize& size);
 
@@ -34,26 +38,30 @@ QString imageSizeUnknownText(const QString& format);
 /// "%1 pictures are not read" with the format's name ("MNG").
 QString imageFormatNotReadText(const QString& format);
 
+/// "The picture is larger than 256 MB": a picture of more than MAX_PICTURE_BYTES.
+QString pictureTooLongText();
+
 /// A picture read with the bound: either the decoded image (null when the data is no readable picture) or, when the
 /// picture is refused, a null image and the reason.
 struct BoundedImage
 {
     QImage image;
-    QSize size;            ///< the picture's size as its headers give it; invalid when they do not tell
-    bool tooLarge = false;    ///< the picture was refused for its size; nothing was decoded
+    QSize size;                 ///< the picture's size as its headers give it; invalid when they do not tell
+    bool tooLarge = false;      ///< the picture was refused for its size; nothing was decoded
     bool formatNotRead = false; ///< the picture was refused for its format, one that is not read
-    QString refusal;       ///< why nothing was decoded: imageTooLargeText, imageSizeUnknownText or
-                           ///< imageFormatNotReadText; "" otherwise
+    QString refusal;            ///< why nothing was decoded: imageTooLargeText, imageSizeUnknownText,
+                                ///< imageFormatNotReadText or pictureTooLongText; "" otherwise
 };
 
 /// Reads the picture from the device's current position. `nameHint` (a file suffix or a MIME type's subtype, such as
 /// "tga") only names a format that is not read when the bytes themselves do not tell it; it never picks a decoder.
-/// Bytes of no format known give a null image and no refusal. A device that cannot seek (a pipe) is judged on what
-/// can be peeked of it, at most its first MiB.
+/// Bytes of no format known give a null image and no refusal. The bytes are first read whole into memory, at most
+/// MAX_PICTURE_BYTES of them: a longer picture is refused with pictureTooLongText and not read further. A device that
+/// cannot seek (a pipe) is read until it ends, and judged as a file of the same bytes would be.
 BoundedImage readBoundedImage(QIODevice& device, const QString& nameHint = QString());
 
 /// The picture of a file (format from its content; the suffix only names a format that is not read).
 BoundedImage loadBoundedImage(const QString& path);
 
-/// The picture in the bytes (format from the content).
+/// The picture in the bytes (format from the content), as readBoundedImage reads it.
 BoundedImage loadBoundedImageData(const QByteArray& data, const QString& nameHint = QString());

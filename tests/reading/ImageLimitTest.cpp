@@ -15,6 +15,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,6 +48,37 @@ QByteArray encoded(const QImage& image, const char* format)
     EXPECT_TRUE(QImageWriter(&buffer, format).write(image)) << format;
     return bytes;
 }
+
+// A pipe of `length` bytes made as they are read: `start`, then zeros. It counts the bytes handed out.
+class GeneratedPipe : public QIODevice
+{
+public:
+    GeneratedPipe(const QByteArray& start, qint64 length) : m_start(start), m_length(length)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_length - m_at + QIODevice::bytesAvailable(); }
+    qint64 handedOut() const { return m_at; }
+
+protected:
+    qint64 readData(char* data, qint64 length) override
+    {
+        const qint64 count = qMin(length, m_length - m_at);
+        const qint64 fromStart = qBound<qint64>(0, m_start.size() - m_at, count);
+        if (fromStart > 0)
+            std::memcpy(data, m_start.constData() + m_at, size_t(fromStart));
+        std::memset(data + fromStart, 0, size_t(count - fromStart));
+        m_at += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_start;
+    const qint64 m_length;
+    qint64 m_at = 0;
+};
 
 // zint 2.11's symbology number of QR Code (zint.h: BARCODE_QRCODE).
 constexpr int ZINT_QR = 58;
@@ -113,33 +145,33 @@ TEST_F(ImageLimitTest, PicturesThatTheBoundCannotHoldAreRefusedBeforeDecoding)
     QVector<CraftedImage> cases = oversizedImages() + hostileImages();
     const QString mng = "MNG pictures are not read";
     const QByteArray smallPng = blackPng(300, 200);
-    cases.append({"MNG of a small frame and image", "mng", mngFile({300, 200}, smallPng.mid(8)), mng, {}});
-    cases.append({"ICO entry holding a PNG", "ico", icoWithPng(smallPng), "ICO pictures are not read", {}});
-    cases.append({"CUR", "cur", QByteArray("\0\0\x02\0\x01\0", 6) + QByteArray(16, '\x10'), "CUR pictures are not read",
-                  {}});
-    cases.append({"ICNS entry holding a PNG", "icns", icnsFile("ic10", smallPng), "ICNS pictures are not read", {}});
+    cases.append({"MNG of a small frame and image", "mng", mngFile({300, 200}, smallPng.mid(8)), mng});
+    cases.append({"ICO entry holding a PNG", "ico", icoWithPng(smallPng), "ICO pictures are not read"});
+    cases.append(
+        {"CUR", "cur", QByteArray("\0\0\x02\0\x01\0", 6) + QByteArray(16, '\x10'), "CUR pictures are not read"});
+    cases.append({"ICNS entry holding a PNG", "icns", icnsFile("ic10", smallPng), "ICNS pictures are not read"});
     cases.append({"JNG", "jng", QByteArray("\x8bJNG\r\n\x1a\n", 8) + pngChunk("JHDR", QByteArray(16, '\0')),
-                  "JNG pictures are not read", {}});
+                  "JNG pictures are not read"});
     cases.append({"XPM", "xpm", "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n",
-                  "XPM pictures are not read", {}});
+                  "XPM pictures are not read"});
     cases.append({"XBM", "xbm", "#define x_width 1\n#define x_height 1\nstatic char x_bits[] = {0x01};\n",
-                  "XBM pictures are not read", {}});
+                  "XBM pictures are not read"});
     cases.append({"JPEG 2000", "jp2", QByteArray("\0\0\0\x0cjP  \r\n\x87\n", 12) + QByteArray(20, '\0'),
-                  "JPEG 2000 pictures are not read", {}});
+                  "JPEG 2000 pictures are not read"});
     // A TGA 2.0 file: an 18-byte header of a 2 x 1 true-colour picture, its pixels and the footer.
     cases.append({"TGA with its footer", "tga",
                   QByteArray("\0\0\x02\0\0\0\0\0\0\0\0\0\x02\0\x01\0\x18\0", 18) + QByteArray(6, '\0') +
                       QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.\0", 18),
-                  "TGA pictures are not read", {}});
-    cases.append({"GIF whose screen is 0 x 0 and frame is 16000 x 16000", "gif",
-                  gifFile({0, 0}, {0, 0, 16000, 16000}), "The image is too large: 16000 x 16000 pixels", {}});
+                  "TGA pictures are not read"});
+    cases.append({"GIF whose screen is 0 x 0 and frame is 16000 x 16000", "gif", gifFile({0, 0}, {0, 0, 16000, 16000}),
+                  "The image is too large: 16000 x 16000 pixels"});
     cases.append({"GIF cut before its frame", "gif", gifFile({10, 10}, {0, 0, 1, 1}).left(20),
-                  "The size of the GIF image cannot be told before it is decoded", {}});
+                  "The size of the GIF image cannot be told before it is decoded"});
     cases.append({"TIFF whose directory lies past the end", "tif",
                   QByteArray("MM\0*", 4) + bigEndian32(4096) + QByteArray(8, '\0'),
-                  "The size of the TIFF image cannot be told before it is decoded", {}});
+                  "The size of the TIFF image cannot be told before it is decoded"});
     cases.append({"JPEG without a frame header", "jpg", QByteArray("\xff\xd8\xff\xda\0\x02\xff\xd9", 8),
-                  "The size of the JPEG image cannot be told before it is decoded", {}});
+                  "The size of the JPEG image cannot be told before it is decoded"});
     const qint64 before = peakMemory();
     for (const CraftedImage& c : cases)
     {
@@ -170,22 +202,66 @@ TEST_F(ImageLimitTest, AFormatNotReadIsNamedFromTheFileSuffixOrTheMimeTypeWhenIt
     EXPECT_EQ(loadBoundedImageData(blackPng(3, 2), "x-tga").image.size(), QSize(3, 2));
 }
 
-TEST_F(ImageLimitTest, APipeIsJudgedOnItsFirstMiB)
+TEST_F(ImageLimitTest, APipeIsJudgedAsAFileOfTheSameBytes)
 {
-    // A GIF whose frame follows a comment of more than 1 MiB: its size is not known within what a pipe lets be
-    // peeked, so it is refused rather than taken as 0 x 0.
-    for (const CraftedImage& c : hostileImages())
-    {
-        SCOPED_TRACE(c.name);
-        const BoundedImage read = loadFromPipe(c.bytes);
-        EXPECT_EQ(read.refusal, c.pipeRefusal.isNull() ? c.refusal : c.pipeRefusal);
-        EXPECT_TRUE(read.image.isNull());
-    }
-    // A picture within its first MiB decodes from a pipe as from a file.
+    // Every crafted file, the GIF whose frame follows a comment of more than 1 MiB among them, and pictures that
+    // decode: through a pipe each gives what the same bytes give from a file, refusal, size and pixels.
+    QVector<CraftedImage> cases = oversizedImages() + hostileImages();
     const QImage qr = zintImage(ZINT_QR, "piped", 4);
     ASSERT_FALSE(qr.isNull());
+    cases.append({"PNG of a QR code", "png", encoded(qr, "png"), QString()});
+    cases.append({"GIF of a QR code", "gif", gifOf(qr), QString()});
+    for (const CraftedImage& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const BoundedImage fromPipe = loadFromPipe(c.bytes);
+        const BoundedImage fromFile = load(c.bytes, "picture");
+        EXPECT_EQ(fromPipe.refusal, c.refusal);
+        EXPECT_EQ(fromPipe.refusal, fromFile.refusal);
+        EXPECT_EQ(fromPipe.size, fromFile.size);
+        EXPECT_EQ(fromPipe.tooLarge, fromFile.tooLarge);
+        EXPECT_EQ(fromPipe.formatNotRead, fromFile.formatNotRead);
+        EXPECT_EQ(fromPipe.image, fromFile.image);
+    }
     EXPECT_EQ(decoded(loadFromPipe(encoded(qr, "png")).image), QStringList{"QR CODE:piped"});
     EXPECT_EQ(decoded(loadFromPipe(gifOf(qr)).image), QStringList{"QR CODE:piped"});
+}
+
+TEST_F(ImageLimitTest, APictureLongerThan256MiBIsRefusedWithoutReadingFurther)
+{
+    constexpr qint64 MIB_256 = qint64(256) << 20;
+    const QString tooLong = "The picture is larger than 256 MB";
+    const QByteArray png = blackPng(3, 2);
+    struct Case
+    {
+        const char* name;
+        qint64 length;
+        QString refusal;
+        QSize decoded; // empty: nothing decoded
+    };
+    const Case cases[] = {
+        {"256 MiB: a PNG and zeros after its end", MIB_256, QString(), {3, 2}},
+        {"256 MiB + 1", MIB_256 + 1, tooLong, {}},
+        {"a pipe that does not end", qint64(1) << 50, tooLong, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GeneratedPipe pipe(png, c.length);
+        const BoundedImage read = readBoundedImage(pipe);
+        EXPECT_EQ(read.refusal, c.refusal);
+        EXPECT_FALSE(read.tooLarge);
+        EXPECT_EQ(read.image.size(), c.decoded.isEmpty() ? QSize(0, 0) : c.decoded);
+        EXPECT_LE(pipe.handedOut(), MIB_256 + 1);
+    }
+    // A file longer than the bound is refused for its size: nothing of it is read.
+    QFile file(m_folder.filePath("long.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(png), png.size());
+    ASSERT_TRUE(file.resize(MIB_256 + 1));
+    ASSERT_TRUE(file.seek(0));
+    EXPECT_EQ(readBoundedImage(file).refusal, tooLong);
+    EXPECT_EQ(file.pos(), 0);
 }
 
 TEST_F(ImageLimitTest, EveryFormatReadStillReadsAQrCode)

@@ -254,24 +254,23 @@ QVector<CraftedImage> oversizedImages()
     // VP8L: the signature 2F, then 14 bits each of width - 1 and height - 1: 16384 x 16384.
     const QByteArray vp8l = riffChunk("VP8L", QByteArray("\x2f", 1) + littleEndian32(0x3fff | 0x3fff << 14));
     return {
-        {"PNG", "png", blackPng(SIDE, SIDE), tooLarge, {}},
-        {"JPEG with markers before its frame header", "jpg", jpegFile(jpegMarkers, {SIDE, SIDE}), tooLarge, {}},
-        {"TIFF", "tiff", tiff, tooLarge, {}},
-        {"BMP stored top down", "bmp", bmpTopDown({SIDE, SIDE}, 3000), tooLarge, {}},
-        {"GIF: a 16000 x 16000 screen with a 1 x 1 frame", "gif", gifFile({SIDE, SIDE}, {0, 0, 1, 1}), tooLarge, {}},
-        {"WebP: an extended file's canvas", "webp", webpFile(vp8x), tooLarge, {}},
-        {"WebP: a lossless image", "webp", webpFile(vp8l), "The image is too large: 16384 x 16384 pixels", {}},
-        {"PBM", "pbm", QByteArray("P4\n# a comment\n16000 16000\n"), tooLarge, {}},
-        {"PPM", "ppm", QByteArray("P6 16000\t16000 255\n"), tooLarge, {}},
+        {"PNG", "png", blackPng(SIDE, SIDE), tooLarge},
+        {"JPEG with markers before its frame header", "jpg", jpegFile(jpegMarkers, {SIDE, SIDE}), tooLarge},
+        {"TIFF", "tiff", tiff, tooLarge},
+        {"BMP stored top down", "bmp", bmpTopDown({SIDE, SIDE}, 3000), tooLarge},
+        {"GIF: a 16000 x 16000 screen with a 1 x 1 frame", "gif", gifFile({SIDE, SIDE}, {0, 0, 1, 1}), tooLarge},
+        {"WebP: an extended file's canvas", "webp", webpFile(vp8x), tooLarge},
+        {"WebP: a lossless image", "webp", webpFile(vp8l), "The image is too large: 16384 x 16384 pixels"},
+        {"PBM", "pbm", QByteArray("P4\n# a comment\n16000 16000\n"), tooLarge},
+        {"PPM", "ppm", QByteArray("P6 16000\t16000 255\n"), tooLarge},
         {"SVG", "svg", QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16000\" height=\"16000\"/>"),
-         tooLarge, {}},
+         tooLarge},
     };
 }
 
 QVector<CraftedImage> hostileImages()
 {
     const QString tooLarge = QStringLiteral("The image is too large: %1 x %1 pixels").arg(SIDE);
-    const QString gifUntold = QStringLiteral("The size of the GIF image cannot be told before it is decoded");
     const QString mng = QStringLiteral("MNG pictures are not read");
     const QString icns = QStringLiteral("ICNS pictures are not read");
 
@@ -329,18 +328,17 @@ QVector<CraftedImage> hostileImages()
 
     return {
         {"GIF: a graphic-control extension whose first sub-block is empty", "gif", gifZeroScreen(graphicControl),
-         tooLarge, {}},
-        {"GIF: an application extension whose first sub-block is empty", "gif", gifZeroScreen(application), tooLarge,
-         {}},
-        {"GIF: the frame after a comment of more than 1 MiB", "gif", gifZeroScreen(comment), tooLarge, gifUntold},
-        {"GIF with a broken signature", "gif", brokenSignature, QString(), {}},
-        {"ICO entry past the end of the file", "ico", icoPastTheEnd, "ICO pictures are not read", {}},
-        {"ICNS: a table-of-contents row 4 bytes long", "icns", shortRow, icns, {}},
-        {"ICNS: a table of contents of 8200 rows", "icns", longTable, icns, {}},
-        {"ICNS: a tile container whose entry runs past it", "icns", tile, icns, {}},
-        {"MNG: a clone of a type that does not exist", "mng", clone, mng, {}},
-        {"MNG: a loop of 2^31 - 1 turns", "mng", loop, mng, {}},
-        {"MNG: three hidden 8000 x 8000 objects", "mng", threeObjects, mng, {}},
+         tooLarge},
+        {"GIF: an application extension whose first sub-block is empty", "gif", gifZeroScreen(application), tooLarge},
+        {"GIF: the frame after a comment of more than 1 MiB", "gif", gifZeroScreen(comment), tooLarge},
+        {"GIF with a broken signature", "gif", brokenSignature, QString()},
+        {"ICO entry past the end of the file", "ico", icoPastTheEnd, "ICO pictures are not read"},
+        {"ICNS: a table-of-contents row 4 bytes long", "icns", shortRow, icns},
+        {"ICNS: a table of contents of 8200 rows", "icns", longTable, icns},
+        {"ICNS: a tile container whose entry runs past it", "icns", tile, icns},
+        {"MNG: a clone of a type that does not exist", "mng", clone, mng},
+        {"MNG: a loop of 2^31 - 1 turns", "mng", loop, mng},
+        {"MNG: three hidden 8000 x 8000 objects", "mng", threeObjects, mng},
     };
 }
 

@@ -18,8 +18,7 @@ struct CraftedImage
     const char* name;
     const char* suffix;
     QByteArray bytes;
-    QString refusal;     ///< "": nothing is decoded and nothing refused, the bytes are no picture that is read
-    QString pipeRefusal; ///< the refusal when the bytes come through a pipe; null: the same as `refusal`
+    QString refusal; ///< "": nothing is decoded and nothing refused, the bytes are no picture that is read
 };
 
 /// The value as big-endian bytes, as PNG, MNG and ICNS store numbers.
