@@ -86,6 +86,68 @@ bool readWhole(QIODevice& device, QByteArray& bytes)
 
 } // namespace
 
+PictureHeaders readPictureHeaders(const QByteArray& data, const QString& nameHint)
+{
+    PictureHeaders headers;
+    const QByteArray head = data.left(64);
+    headers.format = pictureFormat(head);
+    const PictureFormat* format = headers.format;
+    if (!format)
+    {
+        const QString other = otherPictureFormat(head, data.right(64), nameHint);
+        if (!other.isEmpty())
+        {
+            headers.verdict = refused(imageFormatNotReadText(other));
+            headers.verdict.formatNotRead = true;
+        }
+        return headers;
+    }
+    if (!format->size)
+        return headers;
+    const PictureBytes bytes(data);
+    const QSize size = format->size(bytes);
+    if (!size.isValid())
+        headers.verdict = refused(imageSizeUnknownText(QString::fromLatin1(format->name)));
+    else if (isImageTooLarge(size))
+        headers.verdict = refused(imageTooLargeText(size), size, true);
+    else
+        headers.verdict.size = size;
+    return headers;
+}
+
+BoundedImage decodePicture(const QByteArray& data, const PictureFormat& format, const QSize& headerSize)
+{
+    // Only the decoder of the format the bytes are of reads them: no other plugin is asked.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.decoder);
+    reader.setAutoDetectImageFormat(false);
+    QSize size = headerSize;
+    if (!format.size)
+    {
+        // A document that Qt's SVG reader cannot load is no picture at all.
+        size = reader.size();
+        if (!size.isValid())
+            return BoundedImage();
+    }
+    if (!size.isValid())
+        return refused(imageSizeUnknownText(QString::fromLatin1(format.name)));
+    if (isImageTooLarge(size))
+        return refused(imageTooLargeText(size), size, true);
+
+    BoundedImage result;
+    result.size = size;
+    result.image = reader.read();
+    // A second line of defence: a decoded picture beyond the bound is never handed on.
+    if (isImageTooLarge(result.image.size()))
+    {
+        const QSize decoded = result.image.size();
+        return refused(imageTooLargeText(decoded), size, true);
+    }
+    return result;
+}
+
 BoundedImage readBoundedImage(QIODevice& device, const QString& nameHint)
 {
     QByteArray data;
@@ -106,50 +168,8 @@ BoundedImage loadBoundedImageData(const QByteArray& data, const QString& nameHin
 {
     if (data.size() > MAX_PICTURE_BYTES)
         return refused(pictureTooLongText());
-    const PictureBytes bytes(data);
-    const QByteArray head = data.left(64);
-    const PictureFormat* format = pictureFormat(head);
-    if (!format)
-    {
-        const QString other = otherPictureFormat(head, data.right(64), nameHint);
-        if (other.isEmpty())
-            return BoundedImage();
-        BoundedImage result = refused(imageFormatNotReadText(other));
-        result.formatNotRead = true;
-        return result;
-    }
-
-    // Only the decoder of the format the bytes are of reads them: no other plugin is asked.
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format->decoder);
-    reader.setAutoDetectImageFormat(false);
-    QSize size;
-    if (format->size)
-    {
-        size = format->size(bytes);
-    }
-    else
-    {
-        // A document that Qt's SVG reader cannot load is no picture at all.
-        size = reader.size();
-        if (!size.isValid())
-            return BoundedImage();
-    }
-    if (!size.isValid())
-        return refused(imageSizeUnknownText(QString::fromLatin1(format->name)));
-    if (isImageTooLarge(size))
-        return refused(imageTooLargeText(size), size, true);
-
-    BoundedImage result;
-    result.size = size;
-    result.image = reader.read();
-    // A second line of defence: a decoded picture beyond the bound is never handed on.
-    if (isImageTooLarge(result.image.size()))
-    {
-        const QSize decoded = result.image.size();
-        return refused(imageTooLargeText(decoded), size, true);
-    }
-    return result;
+    const PictureHeaders headers = readPictureHeaders(data, nameHint);
+    if (!headers.format || !headers.verdict.refusal.isEmpty())
+        return headers.verdict;
+    return decodePicture(data, *headers.format, headers.verdict.size);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QIODevice;
+struct PictureFormat;
 
 // A build may set a lower bound: the fuzzing build does, so that its inputs decode quickly.
 #ifndef TESSARA_MAX_IMAGE_PIXELS
@@ -52,6 +53,25 @@ struct BoundedImage
     QString refusal;            ///< why nothing was decoded: imageTooLargeText, imageSizeUnknownText,
                                 ///< imageFormatNotReadText or pictureTooLongText; "" otherwise
 };
+
+/// What the bytes tell before any decoder sees them.
+struct PictureHeaders
+{
+    /// The format to decode with; null when the bytes are of no format read.
+    const PictureFormat* format = nullptr;
+    /// A refusal (refusal, tooLarge, formatNotRead set), or the size the headers give (invalid for SVG).
+    BoundedImage verdict;
+};
+
+/// The front checks of a picture held whole in `bytes`: its format from its first bytes, a format that is not read
+/// (named by the bytes or, when they do not tell, by `nameHint`), and the size its headers give against the bound.
+/// Nothing is decoded. A `format` with a verdict that refuses nothing is to be decoded with decodePicture.
+PictureHeaders readPictureHeaders(const QByteArray& bytes, const QString& nameHint = QString());
+
+/// Decodes `bytes` with the format's decoder only, the picture's headers having given `headerSize` (ignored for SVG,
+/// whose size Qt's SVG reader tells first and which is refused when too large). A picture decoded beyond the bound
+/// is refused all the same; an untold size or one beyond the bound is refused without decoding.
+BoundedImage decodePicture(const QByteArray& bytes, const PictureFormat& format, const QSize& headerSize);
 
 /// Reads the picture from the device's current position. `nameHint` (a file suffix or a MIME type's subtype, such as
 /// "tga") only names a format that is not read when the bytes themselves do not tell it; it never picks a decoder.

@@ -1,9 +1,10 @@
 // A libFuzzer target for the reading of pictures with the size bound (scripts/fuzz-images builds and runs it under
 // AddressSanitizer and UndefinedBehaviorSanitizer, with a bound of a few megapixels). Each input is read from a
 // buffer and from a device that cannot seek, as from a pipe; the run stops on any memory or undefined-behaviour
-// fault, on a picture decoded larger than the size its headers gave or than the bound, and on an allocation far
-// beyond the bound (libFuzzer's -malloc_limit_mb). With FUZZ_WRITE_SEEDS=<folder> it writes its seed pictures there
-// and ends: a QR code in every format read, and the crafted files of the tests.
+// fault, on a picture decoded larger than the size its headers gave or than the bound, on a pipe judged otherwise
+// than the buffer, and on an allocation far beyond the bound (libFuzzer's -malloc_limit_mb). With
+// FUZZ_WRITE_SEEDS=<folder> it writes its seed pictures there and ends: a QR code in every format read, and the
+// crafted files of the tests.
 #include "reading/ImageLimit.h"
 
 #include "tests/support/CraftedImages.h"
@@ -22,7 +23,7 @@
 namespace
 {
 
-// Bytes that read as a pipe does: no seeking, and peeking is all there is before reading.
+// Bytes that read as a pipe does: no seeking, and read until they end.
 class Pipe : public QIODevice
 {
 public:
@@ -109,6 +110,19 @@ void writeSeeds(const QString& path)
     }
 }
 
+// The same bytes read two ways must be judged alike: the same refusal, the same size. (Not the same pixels: those
+// of a cut picture that its decoder leaves unwritten hold whatever the memory held.)
+void checkSame(const BoundedImage& buffer, const BoundedImage& pipe)
+{
+    if (buffer.refusal != pipe.refusal || buffer.size != pipe.size || buffer.image.size() != pipe.image.size())
+    {
+        std::fprintf(stderr, "buffer and pipe differ: '%s' %d x %d, '%s' %d x %d\n", qPrintable(buffer.refusal),
+                     buffer.image.width(), buffer.image.height(), qPrintable(pipe.refusal), pipe.image.width(),
+                     pipe.image.height());
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -127,8 +141,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
-    check(loadBoundedImageData(bytes), "buffer");
+    const BoundedImage fromBuffer = loadBoundedImageData(bytes);
+    check(fromBuffer, "buffer");
     Pipe pipe(bytes);
-    check(readBoundedImage(pipe), "pipe");
+    const BoundedImage fromPipe = readBoundedImage(pipe);
+    check(fromPipe, "pipe");
+    checkSame(fromBuffer, fromPipe);
     return 0;
 }
