@@ -102,9 +102,16 @@ PictureHeaders readPictureHeaders(const QByteArray& data, const QString& nameHin
         }
         return headers;
     }
+    const PictureBytes bytes(data);
+    const QString refusal = format->refusal ? format->refusal(bytes) : QString();
+    if (!refusal.isEmpty())
+    {
+        headers.verdict = refused(refusal);
+        headers.verdict.formatNotRead = true;
+        return headers;
+    }
     if (!format->size)
         return headers;
-    const PictureBytes bytes(data);
     const QSize size = format->size(bytes);
     if (!size.isValid())
         headers.verdict = refused(imageSizeUnknownText(QString::fromLatin1(format->name)));

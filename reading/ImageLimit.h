@@ -49,9 +49,11 @@ struct BoundedImage
     QImage image;
     QSize size;                 ///< the picture's size as its headers give it; invalid when they do not tell
     bool tooLarge = false;      ///< the picture was refused for its size; nothing was decoded
-    bool formatNotRead = false; ///< the picture was refused for its format, one that is not read
+    bool formatNotRead = false; ///< the picture was refused for its format, one that is not read, or for a kind of
+                                ///< its format that is not read (a TIFF compression)
     QString refusal;            ///< why nothing was decoded: imageTooLargeText, imageSizeUnknownText,
-                                ///< imageFormatNotReadText or pictureTooLongText; "" otherwise
+                                ///< imageFormatNotReadText, pictureTooLongText or a format's own refusal ("TIFF
+                                ///< pictures compressed with JBIG are not read"); "" otherwise
 };
 
 /// What the bytes tell before any decoder sees them.
@@ -64,7 +66,8 @@ struct PictureHeaders
 };
 
 /// The front checks of a picture held whole in `bytes`: its format from its first bytes, a format that is not read
-/// (named by the bytes or, when they do not tell, by `nameHint`), and the size its headers give against the bound.
+/// (named by the bytes or, when they do not tell, by `nameHint`), the format's own refusal of some of its pictures
+/// (TIFF compressions that are not read), and the size its headers give against the bound.
 /// Nothing is decoded. A `format` with a verdict that refuses nothing is to be decoded with decodePicture.
 PictureHeaders readPictureHeaders(const QByteArray& bytes, const QString& nameHint = QString());
 

@@ -18,7 +18,7 @@ constexpr std::array<PictureFormat, 10> PICTURE_FORMATS = {{
     {"JPEG", "jpeg", jpegSize, nullptr},
     {"GIF", "gif", gifSize, nullptr},
     {"BMP", "bmp", bmpSize, nullptr},
-    {"TIFF", "tiff", tiffSize, nullptr},
+    {"TIFF", "tiff", tiffSize, tiffRefusal},
     // 5
     {"WebP", "webp", webpSize, nullptr},
     {"PBM", "pbm", pnmSize, nullptr},

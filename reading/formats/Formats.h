@@ -16,6 +16,10 @@ QSize jpegSize(const PictureBytes& bytes);
 QSize gifSize(const PictureBytes& bytes);
 QSize bmpSize(const PictureBytes& bytes);
 QSize tiffSize(const PictureBytes& bytes);
+/// "TIFF pictures compressed with %1 are not read" for a compression that is not read (its name, or "compression N"
+/// for a value of no name), "TIFF pictures whose compression cannot be told are not read", or "" when the
+/// compression is one that is read or the directory cannot be read at all (which leaves the size untold).
+QString tiffRefusal(const PictureBytes& bytes);
 QSize webpSize(const PictureBytes& bytes);
 /// PBM, PGM and PPM alike.
 QSize pnmSize(const PictureBytes& bytes);

@@ -5,6 +5,7 @@
 #include "model/GeneratorBridge.h"
 #include "model/Main.h"
 #include "reading/Decoder.h"
+#include "reading/PictureFormats.h"
 #include "rendering/Export.h"
 #include "tests/support/CraftedImages.h"
 #include "tests/support/Readers.h"
@@ -47,6 +48,34 @@ QByteArray encoded(const QImage& image, const char* format)
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(QImageWriter(&buffer, format).write(image)) << format;
     return bytes;
+}
+
+// The picture as Qt's TIFF writer stores it: 0 uncompressed, 1 LZW.
+QByteArray tiffOf(const QImage& image, int compression)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setCompression(compression);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// The most two pictures of one size differ by in a grey level; INT_MAX for pictures of different sizes.
+int greyDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return INT_MAX;
+    const QImage greyA = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage greyB = b.convertToFormat(QImage::Format_Grayscale8);
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+    {
+        for (int x = 0; x < a.width(); ++x)
+            most = qMax(most, std::abs(int(greyA.constScanLine(y)[x]) - int(greyB.constScanLine(y)[x])));
+    }
+    return most;
 }
 
 // A pipe of `length` bytes made as they are read: `start`, then zeros. It counts the bytes handed out.
@@ -262,6 +291,128 @@ TEST_F(ImageLimitTest, APictureLongerThan256MiBIsRefusedWithoutReadingFurther)
     ASSERT_TRUE(file.seek(0));
     EXPECT_EQ(readBoundedImage(file).refusal, tooLong);
     EXPECT_EQ(file.pos(), 0);
+}
+
+TEST_F(ImageLimitTest, OnlyTheTiffCompressionsOfBarcodePicturesAreRead)
+{
+    // 8 x 2 pixels: for the 8-bit pictures a row of greys and a white one, for the 1-bit ones the left half white and
+    // the right half black.
+    const QSize size(8, 2);
+    const QByteArray grey = QByteArray("\0\0\0\0\x0a\x14\x1e\x28", 8) + QByteArray(8, '\xff');
+    const QImage greyImage =
+        QImage(reinterpret_cast<const uchar*>(grey.constData()), 8, 2, 8, QImage::Format_Grayscale8).copy();
+    QImage halves(size, QImage::Format_Grayscale8);
+    halves.fill(255);
+    for (int y = 0; y < 2; ++y)
+        std::memset(halves.scanLine(y) + 4, 0, 4);
+    // The halves in CCITT codes, each row a white run of 4 (1011) and a black run of 4 (011). Group 3 (ITU-T T.4,
+    // one-dimensional): each row after an end of line, 000000000001. Group 4 (ITU-T T.6): the first row in horizontal
+    // mode (001), the second one vertical V0 (1) twice from it, then the end of the block, two ends of line.
+    const QByteArray group3("\x00\x1b\x60\x03\x6c", 5);
+    const QByteArray group4("\x36\xf0\x01\x00\x10", 5);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(greyImage));
+    }
+    const QImage qr = zintImage(ZINT_QR, "TIFF", 2).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(qr.isNull());
+    // Compression entries: tag 259, then type (1 BYTE, 3 SHORT, 4 LONG, 8 SSHORT, 11 FLOAT), count and value.
+    const auto compression = [](quint32 value) { return TiffEntry{259, 3, 1, value}; };
+    const QString untold = "TIFF pictures whose compression cannot be told are not read";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString refusal;
+        QImage decoded; // null: nothing decoded
+        int tolerance;  // the most a grey level may be decoded off by
+    };
+    // What libtiff 4.5 does with each, as tiffinfo shows it: it takes the first of duplicated entries, reads a value
+    // of any integer type up to 65535, takes the first of one value per sample, and fails the directory on a
+    // negative value, one above 65535 or a type that is no integer.
+    const Case cases[] = {
+        {"no Compression entry: none", tiffFile(size, 8, {}, grey), QString(), greyImage, 0},
+        {"none, written by Qt", tiffOf(qr, 0), QString(), qr, 0},
+        {"LZW, written by Qt", tiffOf(qr, 1), QString(), qr, 0},
+        {"CCITT Group 3", tiffFile(size, 1, {compression(3)}, group3), QString(), halves, 0},
+        {"CCITT Group 4", tiffFile(size, 1, {compression(4)}, group4), QString(), halves, 0},
+        // 5
+        {"JPEG", tiffFile(size, 8, {compression(7)}, jpeg), QString(), greyImage, 4},
+        {"Adobe deflate", tiffFile(size, 8, {compression(8)}, zlibOf(grey)), QString(), greyImage, 0},
+        {"deflate by its old code", tiffFile(size, 8, {compression(32946)}, zlibOf(grey)), QString(), greyImage, 0},
+        {"PackBits", tiffFile(size, 8, {compression(32773)}, packBitsOf(grey, 8)), QString(), greyImage, 0},
+        {"none as a BYTE", tiffFile(size, 8, {{259, 1, 1, 1}}, grey), QString(), greyImage, 0},
+        // 10
+        {"Adobe deflate as a LONG", tiffFile(size, 8, {{259, 4, 1, 8}}, zlibOf(grey)), QString(), greyImage, 0},
+        {"none twice", tiffFile(size, 8, {compression(1), compression(1)}, grey), QString(), greyImage, 0},
+        {"JBIG",
+         tiffFile(size, 8, {compression(34661)}, grey),
+         "TIFF pictures compressed with JBIG are not read",
+         {},
+         0},
+        {"LZMA",
+         tiffFile(size, 8, {compression(34925)}, grey),
+         "TIFF pictures compressed with LZMA are not read",
+         {},
+         0},
+        {"a value of no name",
+         tiffFile(size, 8, {compression(12345)}, grey),
+         "TIFF pictures compressed with compression 12345 are not read",
+         {},
+         0},
+        // 15
+        {"old-style JPEG",
+         tiffFile(size, 8, {compression(6)}, grey),
+         "TIFF pictures compressed with old-style JPEG are not read",
+         {},
+         0},
+        {"JBIG as a LONG",
+         tiffFile(size, 8, {{259, 4, 1, 34661}}, grey),
+         "TIFF pictures compressed with JBIG are not read",
+         {},
+         0},
+        {"none, then JBIG (libtiff: none)",
+         tiffFile(size, 8, {compression(1), compression(34661)}, grey),
+         untold,
+         {},
+         0},
+        {"JBIG, then none (libtiff: JBIG)",
+         tiffFile(size, 8, {compression(34661), compression(1)}, grey),
+         untold,
+         {},
+         0},
+        {"one value per sample, none and JBIG (libtiff: none)",
+         tiffFile(size, 8, {{259, 3, 2, 1 | 34661u << 16}}, grey),
+         untold,
+         {},
+         0},
+        // 20
+        {"a negative SSHORT (libtiff: no picture)", tiffFile(size, 8, {{259, 8, 1, 0x8765}}, grey), untold, {}, 0},
+        {"a LONG above 65535 (libtiff: no picture)", tiffFile(size, 8, {{259, 4, 1, 65537}}, grey), untold, {}, 0},
+        {"a FLOAT (libtiff: no picture)", tiffFile(size, 8, {{259, 11, 1, 0x3f800000}}, grey), untold, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const PictureHeaders headers = readPictureHeaders(c.bytes);
+        ASSERT_NE(headers.format, nullptr);
+        EXPECT_STREQ(headers.format->name, "TIFF");
+        EXPECT_EQ(headers.verdict.refusal, c.refusal);
+        const BoundedImage read = load(c.bytes, "tif");
+        EXPECT_EQ(read.refusal, c.refusal);
+        EXPECT_EQ(read.formatNotRead, !c.refusal.isEmpty());
+        EXPECT_FALSE(read.tooLarge);
+        ASSERT_EQ(read.image.isNull(), c.decoded.isNull());
+        if (!c.decoded.isNull())
+        {
+            EXPECT_EQ(headers.verdict.size, c.decoded.size());
+            EXPECT_LE(greyDifference(read.image, c.decoded), c.tolerance);
+        }
+    }
 }
 
 TEST_F(ImageLimitTest, EveryFormatReadStillReadsAQrCode)

@@ -140,6 +140,70 @@ QByteArray mngFile(const QSize& frame, const QByteArray& chunks)
     return QByteArray("\x8aMNG\r\n\x1a\n", 8) + pngChunk("MHDR", header) + chunks + pngChunk("MEND", QByteArray());
 }
 
+QByteArray tiffFile(const QSize& size, int bitsPerSample, const QVector<TiffEntry>& compression,
+                    const QByteArray& strip)
+{
+    // Width, length, bits per sample, the Compression entries, photometric interpretation (0: white is 0, 1: black
+    // is 0), strip offset, samples per pixel, rows per strip and strip byte count, in the order of their tags
+    // (TIFF 6.0, section 2), then no next directory and the strip.
+    QVector<TiffEntry> entries = {
+        {256, 4, 1, quint32(size.width())}, {257, 4, 1, quint32(size.height())}, {258, 3, 1, quint32(bitsPerSample)}};
+    entries += compression;
+    entries += {{262, 3, 1, bitsPerSample == 1 ? 0u : 1u},
+                {273, 4, 1, 0},
+                {277, 3, 1, 1},
+                {278, 4, 1, quint32(size.height())},
+                {279, 4, 1, quint32(strip.size())}};
+    const quint32 stripAt = quint32(8 + 2 + 12 * entries.size() + 4);
+    QByteArray file = QByteArray("II*\0", 4) + littleEndian32(8) + littleEndian16(quint16(entries.size()));
+    for (const TiffEntry& entry : entries)
+    {
+        file += littleEndian16(entry.tag) + littleEndian16(entry.type) + littleEndian32(entry.count) +
+                littleEndian32(entry.tag == 273 ? stripAt : entry.value);
+    }
+    return file + littleEndian32(0) + strip;
+}
+
+QByteArray zlibOf(const QByteArray& bytes)
+{
+    QByteArray out(int(compressBound(uLong(bytes.size()))), '\0');
+    uLongf length = uLongf(out.size());
+    compress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
+             uLong(bytes.size()));
+    out.resize(int(length));
+    return out;
+}
+
+QByteArray packBitsOf(const QByteArray& rows, int rowLength)
+{
+    // A header byte n of 0 to 127 is followed by n + 1 literal bytes; one of -1 to -127 by one byte repeated 1 - n
+    // times (Apple Technical Note TN1023).
+    QByteArray packed;
+    for (int row = 0; row < rows.size(); row += rowLength)
+    {
+        const QByteArray line = rows.mid(row, rowLength);
+        for (int at = 0; at < line.size();)
+        {
+            int run = 1;
+            while (at + run < line.size() && run < 128 && line.at(at + run) == line.at(at))
+                ++run;
+            if (run > 1)
+            {
+                packed += char(1 - run) + line.mid(at, 1);
+                at += run;
+                continue;
+            }
+            int literal = 1;
+            while (at + literal < line.size() && literal < 128 &&
+                   (at + literal + 1 >= line.size() || line.at(at + literal) != line.at(at + literal + 1)))
+                ++literal;
+            packed += char(literal - 1) + line.mid(at, literal);
+            at += literal;
+        }
+    }
+    return packed;
+}
+
 QByteArray gifOf(const QImage& image)
 {
     // LZW with the minimum code size 2 (colours 0 and 1 of a table of four, black and white): clear (4) and end (5)
