@@ -89,6 +89,11 @@ bool readWhole(QIODevice& device, QByteArray& bytes)
 PictureHeaders readPictureHeaders(const QByteArray& data, const QString& nameHint)
 {
     PictureHeaders headers;
+    if (data.size() > MAX_PICTURE_BYTES)
+    {
+        headers.verdict = refused(pictureTooLongText());
+        return headers;
+    }
     const QByteArray head = data.left(64);
     headers.format = pictureFormat(head);
     const PictureFormat* format = headers.format;
@@ -173,8 +178,6 @@ BoundedImage loadBoundedImage(const QString& path)
 
 BoundedImage loadBoundedImageData(const QByteArray& data, const QString& nameHint)
 {
-    if (data.size() > MAX_PICTURE_BYTES)
-        return refused(pictureTooLongText());
     const PictureHeaders headers = readPictureHeaders(data, nameHint);
     if (!headers.format || !headers.verdict.refusal.isEmpty())
         return headers.verdict;

@@ -2,7 +2,9 @@
 // barcode comes in (PNG, JPEG, TIFF, BMP, GIF, WebP, PBM/PGM/PPM and SVG), and only that format's decoder ever sees
 // the bytes. The size comes from the format's own headers, read the way its decoder reads them, and a picture larger
 // than the bound, or one whose size cannot be told, is refused before any pixel is decoded, so that a small file that
-// claims a huge picture cannot take the machine's memory. Any other format is refused before a decoder sees it.
+// claims a huge picture cannot take the machine's memory. Any other format is refused before a decoder sees it, and
+// so are the kinds of a format read that a picture of a barcode does not come in (TIFF compressions). The table of the
+// formats read is in reading/PictureFormats, the walk of each one's headers in reading/formats/.
 #pragma once
 
 #include <QByteArray>
@@ -65,10 +67,10 @@ struct PictureHeaders
     BoundedImage verdict;
 };
 
-/// The front checks of a picture held whole in `bytes`: its format from its first bytes, a format that is not read
-/// (named by the bytes or, when they do not tell, by `nameHint`), the format's own refusal of some of its pictures
-/// (TIFF compressions that are not read), and the size its headers give against the bound.
-/// Nothing is decoded. A `format` with a verdict that refuses nothing is to be decoded with decodePicture.
+/// The front checks of a picture held whole in `bytes`: its length against MAX_PICTURE_BYTES, its format from its
+/// first bytes, a format that is not read (named by the bytes or, when they do not tell, by `nameHint`), the format's
+/// own refusal of some of its pictures (TIFF compressions that are not read), and the size its headers give against
+/// the bound. Nothing is decoded. A `format` with a verdict that refuses nothing is to be decoded with decodePicture.
 PictureHeaders readPictureHeaders(const QByteArray& bytes, const QString& nameHint = QString());
 
 /// Decodes `bytes` with the format's decoder only, the picture's headers having given `headerSize` (ignored for SVG,
