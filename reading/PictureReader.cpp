@@ -1,5 +1,7 @@
 #include "reading/PictureReader.h"
 
+#include "reading/PictureFormats.h"
+
 #include <QBuffer>
 #include <QByteArrayList>
 #include <QCoreApplication>

@@ -5,6 +5,8 @@
 // Arguments: CPU-SECONDS BASE-BYTES BYTES-PER-PIXEL MAX-BYTES, the limits of PictureReaderLimits.
 #include "reading/PictureReader.h"
 
+#include "reading/PictureFormats.h"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>

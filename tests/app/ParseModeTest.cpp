@@ -123,7 +123,7 @@ TEST(ParseMode, HostilePicturesAreRefusedWithinAGigabyteFromAFileAndFromAPipe)
     ASSERT_TRUE(bomb.save(bombPath));
     bomb = QImage();
     const QString tooLarge = "The image is too large: 30000 x 30000 pixels";
-    QVector<Testing::CraftedImage> cases = {{"PNG of 30000 x 30000", "png", QByteArray(), tooLarge, {}}};
+    QVector<Testing::CraftedImage> cases = {{"PNG of 30000 x 30000", "png", QByteArray(), tooLarge}};
     // Every format read with a header that claims 16000 x 16000 pixels or more, and files that got past earlier
     // checks: GIF extensions, ICO, ICNS and MNG files that made their decoders take 1 GB or more, crash or never end.
     cases += Testing::oversizedImages() + Testing::hostileImages();
@@ -151,7 +151,7 @@ TEST(ParseMode, HostilePicturesAreRefusedWithinAGigabyteFromAFileAndFromAPipe)
         };
         const Way ways[] = {
             {"path", limited + "exec \"$0\" --parse \"$1\"", c.refusal},
-            {"pipe", limited + "cat \"$1\" | \"$0\" --parse /dev/stdin", c.pipeRefusal.isNull() ? c.refusal : c.pipeRefusal},
+            {"pipe", limited + "cat \"$1\" | \"$0\" --parse /dev/stdin", c.refusal},
         };
         for (const Way& way : ways)
         {

@@ -1,10 +1,13 @@
 // A libFuzzer target for the reading of pictures with the size bound (scripts/fuzz-images builds and runs it under
-// AddressSanitizer and UndefinedBehaviorSanitizer, with a bound of a few megapixels). Each input is read from a
-// buffer and from a device that cannot seek, as from a pipe; the run stops on any memory or undefined-behaviour
-// fault, on a picture decoded larger than the size its headers gave or than the bound, and on an allocation far
-// beyond the bound (libFuzzer's -malloc_limit_mb). With FUZZ_WRITE_SEEDS=<folder> it writes its seed pictures there
-// and ends: a QR code in every format read, and the crafted files of the tests.
+// AddressSanitizer and UndefinedBehaviorSanitizer, with a bound of a few megapixels). Each input goes through the
+// walks of the headers and, where they let it through, the decoding the picture reader does, both in this process
+// (the program runs the decoding in a child held to limits; here libFuzzer's limits stand in for them). The run
+// stops on any memory or undefined-behaviour fault, on a picture decoded larger than the size its headers gave or
+// than the bound, and on an allocation far beyond the bound (libFuzzer's -malloc_limit_mb). With
+// FUZZ_WRITE_SEEDS=<folder> it writes its seed pictures there and ends: a picture in every format read, documents
+// and TIFF compressions of every kind, and the crafted files of the tests.
 #include "reading/ImageLimit.h"
+#include "reading/PictureReader.h"
 
 #include "tests/support/CraftedImages.h"
 
@@ -25,29 +28,6 @@
 
 namespace
 {
-
-// Bytes that read as a pipe does: no seeking, and peeking is all there is before reading.
-class Pipe : public QIODevice
-{
-public:
-    explicit Pipe(const QByteArray& data) : m_data(data) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_data.size() - m_at + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 length) override
-    {
-        const qint64 count = qMin(length, m_data.size() - m_at);
-        std::memcpy(data, m_data.constData() + m_at, size_t(count));
-        m_at += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const QByteArray m_data;
-    qint64 m_at = 0;
-};
 
 qint64 pixels(const QSize& size)
 {
@@ -371,6 +351,8 @@ void writeSeeds(const QString& path)
     }
 }
 
+// The same bytes read two ways must be judged alike: the same refusal, the same size. (Not the same pixels: those
+// of a cut picture that its decoder leaves unwritten hold whatever the memory held.)
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -389,8 +371,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
-    check(loadBoundedImageData(bytes), "buffer");
-    Pipe pipe(bytes);
-    check(readBoundedImage(pipe), "pipe");
+    const PictureHeaders headers = readPictureHeaders(bytes);
+    if (headers.format && headers.verdict.refusal.isEmpty())
+        check(decodePicture(bytes, headers, nullptr), "decoding");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "model/GeneratorBridge.h"
 #include "model/Main.h"
 #include "reading/Decoder.h"
+#include "reading/PictureFormats.h"
 #include "rendering/Export.h"
 #include "tests/support/CraftedImages.h"
 #include "tests/support/Readers.h"
@@ -15,6 +16,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,6 +49,65 @@ QByteArray encoded(const QImage& image, const char* format)
     EXPECT_TRUE(QImageWriter(&buffer, format).write(image)) << format;
     return bytes;
 }
+
+// The picture as Qt's TIFF writer stores it: 0 uncompressed, 1 LZW.
+QByteArray tiffOf(const QImage& image, int compression)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setCompression(compression);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// The most two pictures of one size differ by in a grey level; INT_MAX for pictures of different sizes.
+int greyDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return INT_MAX;
+    const QImage greyA = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage greyB = b.convertToFormat(QImage::Format_Grayscale8);
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+    {
+        for (int x = 0; x < a.width(); ++x)
+            most = qMax(most, std::abs(int(greyA.constScanLine(y)[x]) - int(greyB.constScanLine(y)[x])));
+    }
+    return most;
+}
+
+// A pipe of `length` bytes made as they are read: `start`, then zeros. It counts the bytes handed out.
+class GeneratedPipe : public QIODevice
+{
+public:
+    GeneratedPipe(const QByteArray& start, qint64 length) : m_start(start), m_length(length)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_length - m_at + QIODevice::bytesAvailable(); }
+    qint64 handedOut() const { return m_at; }
+
+protected:
+    qint64 readData(char* data, qint64 length) override
+    {
+        const qint64 count = qMin(length, m_length - m_at);
+        const qint64 fromStart = qBound<qint64>(0, m_start.size() - m_at, count);
+        if (fromStart > 0)
+            std::memcpy(data, m_start.constData() + m_at, size_t(fromStart));
+        std::memset(data + fromStart, 0, size_t(count - fromStart));
+        m_at += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_start;
+    const qint64 m_length;
+    qint64 m_at = 0;
+};
 
 // zint 2.11's symbology number of QR Code (zint.h: BARCODE_QRCODE).
 constexpr int ZINT_QR = 58;
@@ -113,33 +174,33 @@ TEST_F(ImageLimitTest, PicturesThatTheBoundCannotHoldAreRefusedBeforeDecoding)
     QVector<CraftedImage> cases = oversizedImages() + hostileImages();
     const QString mng = "MNG pictures are not read";
     const QByteArray smallPng = blackPng(300, 200);
-    cases.append({"MNG of a small frame and image", "mng", mngFile({300, 200}, smallPng.mid(8)), mng, {}});
-    cases.append({"ICO entry holding a PNG", "ico", icoWithPng(smallPng), "ICO pictures are not read", {}});
-    cases.append({"CUR", "cur", QByteArray("\0\0\x02\0\x01\0", 6) + QByteArray(16, '\x10'), "CUR pictures are not read",
-                  {}});
-    cases.append({"ICNS entry holding a PNG", "icns", icnsFile("ic10", smallPng), "ICNS pictures are not read", {}});
+    cases.append({"MNG of a small frame and image", "mng", mngFile({300, 200}, smallPng.mid(8)), mng});
+    cases.append({"ICO entry holding a PNG", "ico", icoWithPng(smallPng), "ICO pictures are not read"});
+    cases.append(
+        {"CUR", "cur", QByteArray("\0\0\x02\0\x01\0", 6) + QByteArray(16, '\x10'), "CUR pictures are not read"});
+    cases.append({"ICNS entry holding a PNG", "icns", icnsFile("ic10", smallPng), "ICNS pictures are not read"});
     cases.append({"JNG", "jng", QByteArray("\x8bJNG\r\n\x1a\n", 8) + pngChunk("JHDR", QByteArray(16, '\0')),
-                  "JNG pictures are not read", {}});
+                  "JNG pictures are not read"});
     cases.append({"XPM", "xpm", "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n",
-                  "XPM pictures are not read", {}});
+                  "XPM pictures are not read"});
     cases.append({"XBM", "xbm", "#define x_width 1\n#define x_height 1\nstatic char x_bits[] = {0x01};\n",
-                  "XBM pictures are not read", {}});
+                  "XBM pictures are not read"});
     cases.append({"JPEG 2000", "jp2", QByteArray("\0\0\0\x0cjP  \r\n\x87\n", 12) + QByteArray(20, '\0'),
-                  "JPEG 2000 pictures are not read", {}});
+                  "JPEG 2000 pictures are not read"});
     // A TGA 2.0 file: an 18-byte header of a 2 x 1 true-colour picture, its pixels and the footer.
     cases.append({"TGA with its footer", "tga",
                   QByteArray("\0\0\x02\0\0\0\0\0\0\0\0\0\x02\0\x01\0\x18\0", 18) + QByteArray(6, '\0') +
                       QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.\0", 18),
-                  "TGA pictures are not read", {}});
-    cases.append({"GIF whose screen is 0 x 0 and frame is 16000 x 16000", "gif",
-                  gifFile({0, 0}, {0, 0, 16000, 16000}), "The image is too large: 16000 x 16000 pixels", {}});
+                  "TGA pictures are not read"});
+    cases.append({"GIF whose screen is 0 x 0 and frame is 16000 x 16000", "gif", gifFile({0, 0}, {0, 0, 16000, 16000}),
+                  "The image is too large: 16000 x 16000 pixels"});
     cases.append({"GIF cut before its frame", "gif", gifFile({10, 10}, {0, 0, 1, 1}).left(20),
-                  "The size of the GIF image cannot be told before it is decoded", {}});
+                  "The size of the GIF image cannot be told before it is decoded"});
     cases.append({"TIFF whose directory lies past the end", "tif",
                   QByteArray("MM\0*", 4) + bigEndian32(4096) + QByteArray(8, '\0'),
-                  "The size of the TIFF image cannot be told before it is decoded", {}});
+                  "The size of the TIFF image cannot be told before it is decoded"});
     cases.append({"JPEG without a frame header", "jpg", QByteArray("\xff\xd8\xff\xda\0\x02\xff\xd9", 8),
-                  "The size of the JPEG image cannot be told before it is decoded", {}});
+                  "The size of the JPEG image cannot be told before it is decoded"});
     const qint64 before = peakMemory();
     for (const CraftedImage& c : cases)
     {
@@ -170,22 +231,188 @@ TEST_F(ImageLimitTest, AFormatNotReadIsNamedFromTheFileSuffixOrTheMimeTypeWhenIt
     EXPECT_EQ(loadBoundedImageData(blackPng(3, 2), "x-tga").image.size(), QSize(3, 2));
 }
 
-TEST_F(ImageLimitTest, APipeIsJudgedOnItsFirstMiB)
+TEST_F(ImageLimitTest, APipeIsJudgedAsAFileOfTheSameBytes)
 {
-    // A GIF whose frame follows a comment of more than 1 MiB: its size is not known within what a pipe lets be
-    // peeked, so it is refused rather than taken as 0 x 0.
-    for (const CraftedImage& c : hostileImages())
-    {
-        SCOPED_TRACE(c.name);
-        const BoundedImage read = loadFromPipe(c.bytes);
-        EXPECT_EQ(read.refusal, c.pipeRefusal.isNull() ? c.refusal : c.pipeRefusal);
-        EXPECT_TRUE(read.image.isNull());
-    }
-    // A picture within its first MiB decodes from a pipe as from a file.
+    // Every crafted file, the GIF whose frame follows a comment of more than 1 MiB among them, and pictures that
+    // decode: through a pipe each gives what the same bytes give from a file, refusal, size and pixels.
+    QVector<CraftedImage> cases = oversizedImages() + hostileImages();
     const QImage qr = zintImage(ZINT_QR, "piped", 4);
     ASSERT_FALSE(qr.isNull());
+    cases.append({"PNG of a QR code", "png", encoded(qr, "png"), QString()});
+    cases.append({"GIF of a QR code", "gif", gifOf(qr), QString()});
+    for (const CraftedImage& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const BoundedImage fromPipe = loadFromPipe(c.bytes);
+        const BoundedImage fromFile = load(c.bytes, "picture");
+        EXPECT_EQ(fromPipe.refusal, c.refusal);
+        EXPECT_EQ(fromPipe.refusal, fromFile.refusal);
+        EXPECT_EQ(fromPipe.size, fromFile.size);
+        EXPECT_EQ(fromPipe.tooLarge, fromFile.tooLarge);
+        EXPECT_EQ(fromPipe.formatNotRead, fromFile.formatNotRead);
+        EXPECT_EQ(fromPipe.image, fromFile.image);
+    }
     EXPECT_EQ(decoded(loadFromPipe(encoded(qr, "png")).image), QStringList{"QR CODE:piped"});
     EXPECT_EQ(decoded(loadFromPipe(gifOf(qr)).image), QStringList{"QR CODE:piped"});
+}
+
+TEST_F(ImageLimitTest, APictureLongerThan256MiBIsRefusedWithoutReadingFurther)
+{
+    constexpr qint64 MIB_256 = qint64(256) << 20;
+    const QString tooLong = "The picture is larger than 256 MB";
+    const QByteArray png = blackPng(3, 2);
+    struct Case
+    {
+        const char* name;
+        qint64 length;
+        QString refusal;
+        QSize decoded; // empty: nothing decoded
+    };
+    const Case cases[] = {
+        {"256 MiB: a PNG and zeros after its end", MIB_256, QString(), {3, 2}},
+        {"256 MiB + 1", MIB_256 + 1, tooLong, {}},
+        {"a pipe that does not end", qint64(1) << 50, tooLong, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GeneratedPipe pipe(png, c.length);
+        const BoundedImage read = readBoundedImage(pipe);
+        EXPECT_EQ(read.refusal, c.refusal);
+        EXPECT_FALSE(read.tooLarge);
+        EXPECT_EQ(read.image.size(), c.decoded.isEmpty() ? QSize(0, 0) : c.decoded);
+        EXPECT_LE(pipe.handedOut(), MIB_256 + 1);
+    }
+    // A file longer than the bound is refused for its size: nothing of it is read.
+    QFile file(m_folder.filePath("long.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(png), png.size());
+    ASSERT_TRUE(file.resize(MIB_256 + 1));
+    ASSERT_TRUE(file.seek(0));
+    EXPECT_EQ(readBoundedImage(file).refusal, tooLong);
+    EXPECT_EQ(file.pos(), 0);
+}
+
+TEST_F(ImageLimitTest, OnlyTheTiffCompressionsOfBarcodePicturesAreRead)
+{
+    // 8 x 2 pixels: for the 8-bit pictures a row of greys and a white one, for the 1-bit ones the left half white and
+    // the right half black.
+    const QSize size(8, 2);
+    const QByteArray grey = QByteArray("\0\0\0\0\x0a\x14\x1e\x28", 8) + QByteArray(8, '\xff');
+    const QImage greyImage =
+        QImage(reinterpret_cast<const uchar*>(grey.constData()), 8, 2, 8, QImage::Format_Grayscale8).copy();
+    QImage halves(size, QImage::Format_Grayscale8);
+    halves.fill(255);
+    for (int y = 0; y < 2; ++y)
+        std::memset(halves.scanLine(y) + 4, 0, 4);
+    // The halves in CCITT codes, each row a white run of 4 (1011) and a black run of 4 (011). Group 3 (ITU-T T.4,
+    // one-dimensional): each row after an end of line, 000000000001. Group 4 (ITU-T T.6): the first row in horizontal
+    // mode (001), the second one vertical V0 (1) twice from it, then the end of the block, two ends of line.
+    const QByteArray group3("\x00\x1b\x60\x03\x6c", 5);
+    const QByteArray group4("\x36\xf0\x01\x00\x10", 5);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(greyImage));
+    }
+    const QImage qr = zintImage(ZINT_QR, "TIFF", 2).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(qr.isNull());
+    // Compression entries: tag 259, then type (1 BYTE, 3 SHORT, 4 LONG, 8 SSHORT, 11 FLOAT), count and value.
+    const auto compression = [](quint32 value) { return TiffEntry{259, 3, 1, value}; };
+    const QString untold = "TIFF pictures whose compression cannot be told are not read";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString refusal;
+        QImage decoded; // null: nothing decoded
+        int tolerance;  // the most a grey level may be decoded off by
+    };
+    // What libtiff 4.5 does with each, as tiffinfo shows it: it takes the first of duplicated entries, reads a value
+    // of any integer type up to 65535, takes the first of one value per sample, and fails the directory on a
+    // negative value, one above 65535 or a type that is no integer.
+    const Case cases[] = {
+        {"no Compression entry: none", tiffFile(size, 8, {}, grey), QString(), greyImage, 0},
+        {"none, written by Qt", tiffOf(qr, 0), QString(), qr, 0},
+        {"LZW, written by Qt", tiffOf(qr, 1), QString(), qr, 0},
+        {"CCITT Group 3", tiffFile(size, 1, {compression(3)}, group3), QString(), halves, 0},
+        {"CCITT Group 4", tiffFile(size, 1, {compression(4)}, group4), QString(), halves, 0},
+        // 5
+        {"JPEG", tiffFile(size, 8, {compression(7)}, jpeg), QString(), greyImage, 4},
+        {"Adobe deflate", tiffFile(size, 8, {compression(8)}, zlibOf(grey)), QString(), greyImage, 0},
+        {"deflate by its old code", tiffFile(size, 8, {compression(32946)}, zlibOf(grey)), QString(), greyImage, 0},
+        {"PackBits", tiffFile(size, 8, {compression(32773)}, packBitsOf(grey, 8)), QString(), greyImage, 0},
+        {"none as a BYTE", tiffFile(size, 8, {{259, 1, 1, 1}}, grey), QString(), greyImage, 0},
+        // 10
+        {"Adobe deflate as a LONG", tiffFile(size, 8, {{259, 4, 1, 8}}, zlibOf(grey)), QString(), greyImage, 0},
+        {"none twice", tiffFile(size, 8, {compression(1), compression(1)}, grey), QString(), greyImage, 0},
+        {"JBIG",
+         tiffFile(size, 8, {compression(34661)}, grey),
+         "TIFF pictures compressed with JBIG are not read",
+         {},
+         0},
+        {"LZMA",
+         tiffFile(size, 8, {compression(34925)}, grey),
+         "TIFF pictures compressed with LZMA are not read",
+         {},
+         0},
+        {"a value of no name",
+         tiffFile(size, 8, {compression(12345)}, grey),
+         "TIFF pictures compressed with compression 12345 are not read",
+         {},
+         0},
+        // 15
+        {"old-style JPEG",
+         tiffFile(size, 8, {compression(6)}, grey),
+         "TIFF pictures compressed with old-style JPEG are not read",
+         {},
+         0},
+        {"JBIG as a LONG",
+         tiffFile(size, 8, {{259, 4, 1, 34661}}, grey),
+         "TIFF pictures compressed with JBIG are not read",
+         {},
+         0},
+        {"none, then JBIG (libtiff: none)",
+         tiffFile(size, 8, {compression(1), compression(34661)}, grey),
+         untold,
+         {},
+         0},
+        {"JBIG, then none (libtiff: JBIG)",
+         tiffFile(size, 8, {compression(34661), compression(1)}, grey),
+         untold,
+         {},
+         0},
+        {"one value per sample, none and JBIG (libtiff: none)",
+         tiffFile(size, 8, {{259, 3, 2, 1 | 34661u << 16}}, grey),
+         untold,
+         {},
+         0},
+        // 20
+        {"a negative SSHORT (libtiff: no picture)", tiffFile(size, 8, {{259, 8, 1, 0x8765}}, grey), untold, {}, 0},
+        {"a LONG above 65535 (libtiff: no picture)", tiffFile(size, 8, {{259, 4, 1, 65537}}, grey), untold, {}, 0},
+        {"a FLOAT (libtiff: no picture)", tiffFile(size, 8, {{259, 11, 1, 0x3f800000}}, grey), untold, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const PictureHeaders headers = readPictureHeaders(c.bytes);
+        ASSERT_NE(headers.format, nullptr);
+        EXPECT_STREQ(headers.format->name, "TIFF");
+        EXPECT_EQ(headers.verdict.refusal, c.refusal);
+        const BoundedImage read = load(c.bytes, "tif");
+        EXPECT_EQ(read.refusal, c.refusal);
+        EXPECT_EQ(read.formatNotRead, !c.refusal.isEmpty());
+        EXPECT_FALSE(read.tooLarge);
+        ASSERT_EQ(read.image.isNull(), c.decoded.isNull());
+        if (!c.decoded.isNull())
+        {
+            EXPECT_EQ(headers.verdict.size, c.decoded.size());
+            EXPECT_LE(greyDifference(read.image, c.decoded), c.tolerance);
+        }
+    }
 }
 
 TEST_F(ImageLimitTest, EveryFormatReadStillReadsAQrCode)

@@ -140,6 +140,70 @@ QByteArray mngFile(const QSize& frame, const QByteArray& chunks)
     return QByteArray("\x8aMNG\r\n\x1a\n", 8) + pngChunk("MHDR", header) + chunks + pngChunk("MEND", QByteArray());
 }
 
+QByteArray tiffFile(const QSize& size, int bitsPerSample, const QVector<TiffEntry>& compression,
+                    const QByteArray& strip)
+{
+    // Width, length, bits per sample, the Compression entries, photometric interpretation (0: white is 0, 1: black
+    // is 0), strip offset, samples per pixel, rows per strip and strip byte count, in the order of their tags
+    // (TIFF 6.0, section 2), then no next directory and the strip.
+    QVector<TiffEntry> entries = {
+        {256, 4, 1, quint32(size.width())}, {257, 4, 1, quint32(size.height())}, {258, 3, 1, quint32(bitsPerSample)}};
+    entries += compression;
+    entries += {{262, 3, 1, bitsPerSample == 1 ? 0u : 1u},
+                {273, 4, 1, 0},
+                {277, 3, 1, 1},
+                {278, 4, 1, quint32(size.height())},
+                {279, 4, 1, quint32(strip.size())}};
+    const quint32 stripAt = quint32(8 + 2 + 12 * entries.size() + 4);
+    QByteArray file = QByteArray("II*\0", 4) + littleEndian32(8) + littleEndian16(quint16(entries.size()));
+    for (const TiffEntry& entry : entries)
+    {
+        file += littleEndian16(entry.tag) + littleEndian16(entry.type) + littleEndian32(entry.count) +
+                littleEndian32(entry.tag == 273 ? stripAt : entry.value);
+    }
+    return file + littleEndian32(0) + strip;
+}
+
+QByteArray zlibOf(const QByteArray& bytes)
+{
+    QByteArray out(int(compressBound(uLong(bytes.size()))), '\0');
+    uLongf length = uLongf(out.size());
+    compress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
+             uLong(bytes.size()));
+    out.resize(int(length));
+    return out;
+}
+
+QByteArray packBitsOf(const QByteArray& rows, int rowLength)
+{
+    // A header byte n of 0 to 127 is followed by n + 1 literal bytes; one of -1 to -127 by one byte repeated 1 - n
+    // times (Apple Technical Note TN1023).
+    QByteArray packed;
+    for (int row = 0; row < rows.size(); row += rowLength)
+    {
+        const QByteArray line = rows.mid(row, rowLength);
+        for (int at = 0; at < line.size();)
+        {
+            int run = 1;
+            while (at + run < line.size() && run < 128 && line.at(at + run) == line.at(at))
+                ++run;
+            if (run > 1)
+            {
+                packed += char(1 - run) + line.mid(at, 1);
+                at += run;
+                continue;
+            }
+            int literal = 1;
+            while (at + literal < line.size() && literal < 128 &&
+                   (at + literal + 1 >= line.size() || line.at(at + literal) != line.at(at + literal + 1)))
+                ++literal;
+            packed += char(literal - 1) + line.mid(at, literal);
+            at += literal;
+        }
+    }
+    return packed;
+}
+
 QByteArray gifOf(const QImage& image)
 {
     // LZW with the minimum code size 2 (colours 0 and 1 of a table of four, black and white): clear (4) and end (5)
@@ -254,24 +318,23 @@ QVector<CraftedImage> oversizedImages()
     // VP8L: the signature 2F, then 14 bits each of width - 1 and height - 1: 16384 x 16384.
     const QByteArray vp8l = riffChunk("VP8L", QByteArray("\x2f", 1) + littleEndian32(0x3fff | 0x3fff << 14));
     return {
-        {"PNG", "png", blackPng(SIDE, SIDE), tooLarge, {}},
-        {"JPEG with markers before its frame header", "jpg", jpegFile(jpegMarkers, {SIDE, SIDE}), tooLarge, {}},
-        {"TIFF", "tiff", tiff, tooLarge, {}},
-        {"BMP stored top down", "bmp", bmpTopDown({SIDE, SIDE}, 3000), tooLarge, {}},
-        {"GIF: a 16000 x 16000 screen with a 1 x 1 frame", "gif", gifFile({SIDE, SIDE}, {0, 0, 1, 1}), tooLarge, {}},
-        {"WebP: an extended file's canvas", "webp", webpFile(vp8x), tooLarge, {}},
-        {"WebP: a lossless image", "webp", webpFile(vp8l), "The image is too large: 16384 x 16384 pixels", {}},
-        {"PBM", "pbm", QByteArray("P4\n# a comment\n16000 16000\n"), tooLarge, {}},
-        {"PPM", "ppm", QByteArray("P6 16000\t16000 255\n"), tooLarge, {}},
+        {"PNG", "png", blackPng(SIDE, SIDE), tooLarge},
+        {"JPEG with markers before its frame header", "jpg", jpegFile(jpegMarkers, {SIDE, SIDE}), tooLarge},
+        {"TIFF", "tiff", tiff, tooLarge},
+        {"BMP stored top down", "bmp", bmpTopDown({SIDE, SIDE}, 3000), tooLarge},
+        {"GIF: a 16000 x 16000 screen with a 1 x 1 frame", "gif", gifFile({SIDE, SIDE}, {0, 0, 1, 1}), tooLarge},
+        {"WebP: an extended file's canvas", "webp", webpFile(vp8x), tooLarge},
+        {"WebP: a lossless image", "webp", webpFile(vp8l), "The image is too large: 16384 x 16384 pixels"},
+        {"PBM", "pbm", QByteArray("P4\n# a comment\n16000 16000\n"), tooLarge},
+        {"PPM", "ppm", QByteArray("P6 16000\t16000 255\n"), tooLarge},
         {"SVG", "svg", QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16000\" height=\"16000\"/>"),
-         tooLarge, {}},
+         tooLarge},
     };
 }
 
 QVector<CraftedImage> hostileImages()
 {
     const QString tooLarge = QStringLiteral("The image is too large: %1 x %1 pixels").arg(SIDE);
-    const QString gifUntold = QStringLiteral("The size of the GIF image cannot be told before it is decoded");
     const QString mng = QStringLiteral("MNG pictures are not read");
     const QString icns = QStringLiteral("ICNS pictures are not read");
 
@@ -329,18 +392,17 @@ QVector<CraftedImage> hostileImages()
 
     return {
         {"GIF: a graphic-control extension whose first sub-block is empty", "gif", gifZeroScreen(graphicControl),
-         tooLarge, {}},
-        {"GIF: an application extension whose first sub-block is empty", "gif", gifZeroScreen(application), tooLarge,
-         {}},
-        {"GIF: the frame after a comment of more than 1 MiB", "gif", gifZeroScreen(comment), tooLarge, gifUntold},
-        {"GIF with a broken signature", "gif", brokenSignature, QString(), {}},
-        {"ICO entry past the end of the file", "ico", icoPastTheEnd, "ICO pictures are not read", {}},
-        {"ICNS: a table-of-contents row 4 bytes long", "icns", shortRow, icns, {}},
-        {"ICNS: a table of contents of 8200 rows", "icns", longTable, icns, {}},
-        {"ICNS: a tile container whose entry runs past it", "icns", tile, icns, {}},
-        {"MNG: a clone of a type that does not exist", "mng", clone, mng, {}},
-        {"MNG: a loop of 2^31 - 1 turns", "mng", loop, mng, {}},
-        {"MNG: three hidden 8000 x 8000 objects", "mng", threeObjects, mng, {}},
+         tooLarge},
+        {"GIF: an application extension whose first sub-block is empty", "gif", gifZeroScreen(application), tooLarge},
+        {"GIF: the frame after a comment of more than 1 MiB", "gif", gifZeroScreen(comment), tooLarge},
+        {"GIF with a broken signature", "gif", brokenSignature, QString()},
+        {"ICO entry past the end of the file", "ico", icoPastTheEnd, "ICO pictures are not read"},
+        {"ICNS: a table-of-contents row 4 bytes long", "icns", shortRow, icns},
+        {"ICNS: a table of contents of 8200 rows", "icns", longTable, icns},
+        {"ICNS: a tile container whose entry runs past it", "icns", tile, icns},
+        {"MNG: a clone of a type that does not exist", "mng", clone, mng},
+        {"MNG: a loop of 2^31 - 1 turns", "mng", loop, mng},
+        {"MNG: three hidden 8000 x 8000 objects", "mng", threeObjects, mng},
     };
 }
 

@@ -18,8 +18,7 @@ struct CraftedImage
     const char* name;
     const char* suffix;
     QByteArray bytes;
-    QString refusal;     ///< "": nothing is decoded and nothing refused, the bytes are no picture that is read
-    QString pipeRefusal; ///< the refusal when the bytes come through a pipe; null: the same as `refusal`
+    QString refusal; ///< "": nothing is decoded and nothing refused, the bytes are no picture that is read
 };
 
 /// The value as big-endian bytes, as PNG, MNG and ICNS store numbers.
@@ -47,6 +46,24 @@ QByteArray bmpTopDown(const QSize& size, int rowBytes);
 QByteArray icoWithPng(const QByteArray& png);
 /// An ICNS file of one entry of the type with the data.
 QByteArray icnsFile(const QByteArray& type, const QByteArray& data);
+/// One entry of a TIFF image file directory: its tag, its type (1 BYTE, 3 SHORT, 4 LONG, 8 SSHORT, 11 FLOAT, ...), its
+/// count and its value field as a number (a value of up to 4 bytes, or the offset of a longer one).
+struct TiffEntry
+{
+    quint16 tag;
+    quint16 type;
+    quint32 count;
+    quint32 value;
+};
+/// A little-endian TIFF of one strip that holds the whole picture: `bitsPerSample` 1 (0 is white, as a fax stores
+/// it) or 8 (grey, 0 is black); the strip's bytes as they are stored; `compression`, the Compression entries (tag
+/// 259) in their order among those of a baseline picture, none for a file without one.
+QByteArray tiffFile(const QSize& size, int bitsPerSample, const QVector<TiffEntry>& compression,
+                    const QByteArray& strip);
+/// The bytes as a zlib stream (RFC 1950), as TIFF's deflate compressions store a strip.
+QByteArray zlibOf(const QByteArray& bytes);
+/// Rows of `rowLength` bytes as PackBits stores them: runs of a repeated byte and literal runs, none across rows.
+QByteArray packBitsOf(const QByteArray& rows, int rowLength);
 /// An MNG file: the MHDR chunk with the frame size, the chunks given (for example a PNG's chunks) and MEND.
 QByteArray mngFile(const QSize& frame, const QByteArray& chunks);
 
