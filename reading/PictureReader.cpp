@@ -47,6 +47,7 @@ constexpr int EXIT_OUT_OF_MEMORY = 3;
 // The tags of the child's answers on its standard output, each followed by its fields in the machine's byte order.
 constexpr char ANSWER_MEMORY_LIMIT = 'L'; // qint64 bytes
 constexpr char ANSWER_FILES_LOCKED = 'F'; // one byte, 1 or 0
+constexpr char ANSWER_PEAK_MEMORY = 'P';  // qint64 bytes
 constexpr char ANSWER_REFUSAL = 'R';      // one byte, 1 when refused for the size; qint32 width, height; qint32 length, UTF-8 text
 constexpr char ANSWER_NO_PICTURE = 'N';
 constexpr char ANSWER_OUT_OF_MEMORY = 'M';
@@ -56,6 +57,8 @@ constexpr qint32 MAX_REFUSAL_BYTES = 4096;
 
 PictureReaderLimits g_limits;
 PictureReaderRun g_lastRun;
+// The child's own status in /proc, opened while files can still be opened: its peak resident size is told there.
+int g_statusFile = -1;
 
 // The path of the running executable's folder, from the kernel rather than from argv[0].
 QString executableFolder()
@@ -186,6 +189,10 @@ Answer readAnswers(AnswerPipe& pipe, PictureReaderRun& run)
         {
         case ANSWER_MEMORY_LIMIT:
             if (!pipe.read(run.memoryLimit))
+                return answer;
+            break;
+        case ANSWER_PEAK_MEMORY:
+            if (!pipe.read(run.peakBytes))
                 return answer;
             break;
         case ANSWER_FILES_LOCKED: {
@@ -488,7 +495,6 @@ BoundedImage decodeInChild(const QByteArray& bytes)
     const bool endedByItself = !pipe.timedOut() && waitForChild(child, deadline, status, usage);
     if (pipe.timedOut())
         waitForChild(child, Clock::now(), status, usage);
-    run.peakBytes = qint64(usage.ru_maxrss) * 1024;
     g_lastRun = run;
 
     static bool toldUnlocked = false;
@@ -553,6 +559,7 @@ bool limitPictureReader(int cpuSeconds)
         for (int handle = 3; handle < 1024; ++handle)
             close(handle);
     }
+    g_statusFile = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
     const rlimit nothing = {0, 0};
     const rlimit cpu = {rlim_t(cpuSeconds), rlim_t(cpuSeconds) + 1};
     return setrlimit(RLIMIT_CORE, &nothing) == 0 && setrlimit(RLIMIT_FSIZE, &nothing) == 0 &&
@@ -587,6 +594,20 @@ void answerMemoryLimit(qint64 bytes)
 void answerFilesLocked(bool locked)
 {
     writeAnswer(ANSWER_FILES_LOCKED) && writeAnswer(char(locked ? 1 : 0));
+}
+
+void answerPeakMemory()
+{
+    // "VmHWM:" gives the most memory this program has held since it started; getrusage would also count what the
+    // parent held when it started the child.
+    QByteArray status(8192, '\0');
+    const ssize_t got = g_statusFile >= 0 ? pread(g_statusFile, status.data(), size_t(status.size()), 0) : -1;
+    status.resize(int(std::max<ssize_t>(got, 0)));
+    const int at = status.indexOf("VmHWM:");
+    if (at < 0)
+        return;
+    const qint64 kilobytes = status.mid(at + 6, status.indexOf('\n', at) - at - 6).replace("kB", "").trimmed().toLongLong();
+    writeAnswer(ANSWER_PEAK_MEMORY) && writeAnswer(kilobytes * 1024);
 }
 
 void answerRefusal(const BoundedImage& refusal)

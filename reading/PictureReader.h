@@ -50,7 +50,7 @@ struct PictureReaderRun
     int count = 0;            ///< how many children this process has started so far
     bool started = false;
     qint64 memoryLimit = 0;  ///< the limit the child set itself, in bytes; 0 when it set none
-    qint64 peakBytes = 0;    ///< the child's largest resident size
+    qint64 peakBytes = 0;    ///< the child's largest resident size, as it told it; 0 when it ended without telling
     bool filesLocked = false; ///< the child could open no file while it decoded
 };
 PictureReaderRun lastPictureReaderRun();
@@ -76,6 +76,8 @@ bool lockPictureReaderFiles();
 /// The child's answers, written to its standard output.
 void answerMemoryLimit(qint64 bytes);
 void answerFilesLocked(bool locked);
+/// The most memory the child has held, before its final answer.
+void answerPeakMemory();
 /// A refusal: its text, whether it is for the size, and the size.
 void answerRefusal(const BoundedImage& refusal);
 void answerNoPicture();

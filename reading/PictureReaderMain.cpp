@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
@@ -26,8 +27,8 @@ namespace
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_OUT_OF_MEMORY = 3;
 
-// Formats a document may embed, decoded by Qt's own readers or the plugins of the formats that are read.
-const char* const EMBEDDED_DECODERS[] = {"png", "jpeg", "gif", "tiff", "webp", "bmp", "ppm", "svg"};
+// The plugins of the formats read that a document may embed; PNG, BMP and PBM/PGM/PPM are Qt's own readers.
+const char* const EMBEDDED_PLUGINS[] = {"jpeg", "gif", "tiff", "webp", "svg"};
 
 // Set when a decoder tells of an allocation the memory limit refused.
 bool g_allocationRefused = false;
@@ -47,6 +48,24 @@ void quietMessages(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     answerOutOfMemory();
     _exit(EXIT_OUT_OF_MEMORY);
+}
+
+// Qt throws std::bad_alloc where its own allocations fail; nothing catches it in a decoder.
+[[noreturn]] void uncaught()
+{
+    try
+    {
+        if (std::current_exception())
+            std::rethrow_exception(std::current_exception());
+    }
+    catch (const std::bad_alloc&)
+    {
+        outOfMemory();
+    }
+    catch (...)
+    {
+    }
+    std::abort();
 }
 
 // The picture: the file of memory the parent hands over, mapped; anything else read whole.
@@ -76,15 +95,21 @@ QByteArray input()
 // they are locked. A document's embedded pictures reach only the formats that are read.
 void loadDecoders(const char* decoder, bool document)
 {
-    QBuffer nothing;
-    nothing.open(QIODevice::ReadOnly);
+    // A reader of a named format that guesses no other loads that format's plugin alone.
+    const auto load = [](const char* format) {
+        QBuffer nothing;
+        nothing.open(QIODevice::ReadOnly);
+        QImageReader reader(&nothing, format);
+        reader.setAutoDetectImageFormat(false);
+        reader.canRead();
+    };
     if (!document)
     {
-        QImageReader(&nothing, decoder).canRead();
+        load(decoder);
         return;
     }
-    for (const char* embedded : EMBEDDED_DECODERS)
-        QImageReader(&nothing, embedded).canRead();
+    for (const char* embedded : EMBEDDED_PLUGINS)
+        load(embedded);
     // The default font, whose file is then open for a document's text.
     QImage canvas(16, 16, QImage::Format_ARGB32_Premultiplied);
     QPainter(&canvas).drawText(0, 12, QStringLiteral("0"));
@@ -93,6 +118,17 @@ void loadDecoders(const char* decoder, bool document)
 qint64 pixelsOf(const QSize& size)
 {
     return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+// Whether the decoder failed for memory: it said so, or the picture's 32-bit pixels alone do not fit in what the limit
+// leaves (a refused allocation does not always leave a word behind).
+bool failedForMemory(const QSize& size)
+{
+    if (g_allocationRefused || errno == ENOMEM)
+        return true;
+    void* pixels = std::malloc(size_t(4 * pixelsOf(size)));
+    std::free(pixels);
+    return pixels == nullptr;
 }
 
 } // namespace
@@ -109,6 +145,7 @@ int main(int argc, char** argv)
     if (limits.cpuSeconds <= 0 || limits.baseBytes <= 0 || limits.maxBytes <= 0 || !limitPictureReader(limits.cpuSeconds))
         return EXIT_USAGE;
     std::set_new_handler(outOfMemory);
+    std::set_terminate(uncaught);
     qInstallMessageHandler(quietMessages);
 
     const QByteArray bytes = input();
@@ -142,9 +179,10 @@ int main(int argc, char** argv)
 
     errno = 0;
     const BoundedImage read = decodePicture(bytes, headers, limitMemory);
+    answerPeakMemory();
     if (!read.refusal.isEmpty())
         answerRefusal(read);
-    else if (read.image.isNull() && (g_allocationRefused || errno == ENOMEM))
+    else if (read.image.isNull() && failedForMemory(read.size))
         answerOutOfMemory();
     else if (read.image.isNull())
         answerNoPicture();

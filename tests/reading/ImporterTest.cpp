@@ -392,12 +392,14 @@ TEST_F(ImporterTest, PicturesThatCrashHangOrFillTheirDecoderEndInOneLineWithinTh
             // Bounded by the reader's wall clock; the margin is for a busy machine.
             EXPECT_LT(timer.elapsed(), (limits.wallSeconds + 30) * 1000);
             EXPECT_EQ(raw.count(), 1);
-            EXPECT_TRUE(importer->canImport() || !importer->rawData().contains('\n')) << importer->rawData().toStdString();
+            EXPECT_TRUE(importer->canImport() || !importer->rawData().contains('\n'))
+                << importer->rawData().toStdString();
             EXPECT_FALSE(importer->rawData().isEmpty());
             const PictureReaderRun run = lastPictureReaderRun();
             if (run.count > children && run.memoryLimit > 0)
             {
                 EXPECT_LE(run.memoryLimit, pictureMemoryLimit(limits, pixels));
+                // A child that was ended, or crashed, tells no peak; the kernel held it to the limit all the same.
                 EXPECT_LT(run.peakBytes, run.memoryLimit);
                 EXPECT_TRUE(run.filesLocked);
             }
