@@ -424,6 +424,27 @@ TEST_F(ImageLimitTest, EveryFormatReadStillReadsAQrCode)
     initFromGenerator(*model, m_factory);
     ASSERT_TRUE(model->applyData(DataRecord::fromString(QStringLiteral("Hello 42"))));
     const QByteArray svg = Rendering::exportBarcode(*model, m_factory, QStringLiteral("svg"));
+    // An embedded picture of a format that is read still decodes in a document: beside a symbol drawn as vectors
+    // (outside the page, where it covers nothing), and as the only place where the symbol is.
+    const auto embedded = [](const QByteArray& png, const QSize& size, int at) {
+        return QStringLiteral("<image xmlns:xlink=\"http://www.w3.org/1999/xlink\" x=\"%4\" y=\"%4\" width=\"%1\" "
+                              "height=\"%2\" xlink:href=\"data:image/png;base64,%3\"/>")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(QString::fromLatin1(png.toBase64()))
+            .arg(at)
+            .toUtf8();
+    };
+    QByteArray besidePng = svg;
+    besidePng.insert(besidePng.lastIndexOf("</svg>"), embedded(encoded(qr.scaled(8, 8), "png"), {8, 8}, -8));
+    const QByteArray page = QStringLiteral("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                           "width=\"%1\" height=\"%2\">")
+                                .arg(qr.width())
+                                .arg(qr.height())
+                                .toUtf8();
+    // Qt's own PNG reader, and the JPEG plugin, which the reader loads before it may open no more files.
+    const QByteArray onlyPng = page + embedded(encoded(qr, "png"), qr.size(), 0) + "</svg>";
+    const QByteArray onlyJpeg = page + embedded(encoded(qr, "jpeg"), qr.size(), 0) + "</svg>";
     struct Case
     {
         const char* format;
@@ -440,6 +461,9 @@ TEST_F(ImageLimitTest, EveryFormatReadStillReadsAQrCode)
         {"pgm", encoded(qr.convertToFormat(QImage::Format_Grayscale8), "pgm")},
         {"ppm", encoded(qr, "ppm")},
         {"svg", svg},
+        {"svg with an embedded png beside", besidePng},
+        {"svg of an embedded png", onlyPng},
+        {"svg of an embedded jpeg", onlyJpeg},
     };
     for (const Case& c : cases)
     {
