@@ -156,6 +156,7 @@ struct Answer
 {
     bool complete = false; // a final answer came whole
     bool outOfMemory = false;
+    bool lockTold = false; // the child told whether it could lock files
     BoundedImage read;
 };
 
@@ -200,6 +201,7 @@ Answer readAnswers(AnswerPipe& pipe, PictureReaderRun& run)
             if (!pipe.read(locked))
                 return answer;
             run.filesLocked = locked != 0;
+            answer.lockTold = true;
             break;
         }
         case ANSWER_REFUSAL: {
@@ -498,7 +500,7 @@ BoundedImage decodeInChild(const QByteArray& bytes)
     g_lastRun = run;
 
     static bool toldUnlocked = false;
-    if (run.memoryLimit > 0 && !run.filesLocked && !toldUnlocked)
+    if (answer.lockTold && !run.filesLocked && !toldUnlocked)
     {
         toldUnlocked = true;
         spdlog::warn("The kernel offers neither Landlock nor seccomp: pictures are read without a bar on opening files");
