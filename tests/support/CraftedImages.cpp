@@ -23,16 +23,16 @@ template <QSysInfo::Endian order, typename T> QByteArray fieldBytes(T value)
 
 constexpr int SIDE = 16000;
 
-// Raw deflate (RFC 1951) of `length` zero bytes, ended with a full flush (non-final blocks up to a byte boundary, no
-// reference to earlier data) or, with `last`, as the final block.
-QByteArray deflateZeros(qint64 length, bool last)
+// Raw deflate (RFC 1951) of `length` copies of the byte, ended with a full flush (non-final blocks up to a byte
+// boundary, no reference to earlier data) or, with `last`, as the final block.
+QByteArray deflateRepeated(char byte, qint64 length, bool last)
 {
     z_stream stream = {};
     deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    QByteArray zeros(int(length), '\0');
+    QByteArray bytes(int(length), byte);
     QByteArray out(int(deflateBound(&stream, uLong(length))) + 16, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
-    stream.avail_in = uInt(zeros.size());
+    stream.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_in = uInt(bytes.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = uInt(out.size());
     deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
@@ -41,19 +41,17 @@ QByteArray deflateZeros(qint64 length, bool last)
     return out;
 }
 
-// A zlib stream (RFC 1950) of `length` zero bytes: one compressed MiB repeated, the rest as the final block. The
-// Adler-32 of zeros keeps A at 1 and adds 1 to B for each byte.
-QByteArray zlibZeros(qint64 length)
+// The Adler-32 (RFC 1950 8.2) of n copies of the byte: A is 1 plus the sum of the bytes, B the sum of A after each
+// byte, n + byte * n (n + 1) / 2; both modulo 65521.
+quint32 adler32Repeated(char byte, qint64 length)
 {
-    constexpr qint64 PIECE = 1 << 20;
-    const QByteArray piece = deflateZeros(PIECE, false);
-    QByteArray stream("\x78\xda", 2);
-    stream.reserve(int(piece.size() * (length / PIECE + 1) + 64));
-    for (qint64 i = 0; i < length / PIECE; ++i)
-        stream += piece;
-    stream += deflateZeros(length % PIECE, true);
-    stream += bigEndian32(quint32((length % 65521) << 16 | 1));
-    return stream;
+    constexpr quint64 BASE = 65521;
+    const quint64 value = quint8(byte);
+    const quint64 n = quint64(length);
+    const quint64 a = (1 + n % BASE * value) % BASE;
+    const quint64 triangle = n % 2 == 0 ? n / 2 % BASE * ((n + 1) % BASE) : n % BASE * ((n + 1) / 2 % BASE);
+    const quint64 b = (n + triangle % BASE * value) % BASE;
+    return quint32(b << 16 | a);
 }
 
 } // namespace
@@ -85,6 +83,19 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
     return bigEndian32(quint32(data.size())) + typed + bigEndian32(quint32(crc));
 }
 
+QByteArray zlibRepeated(char byte, qint64 length)
+{
+    constexpr qint64 PIECE = 1 << 20;
+    const QByteArray piece = deflateRepeated(byte, PIECE, false);
+    QByteArray stream("\x78\xda", 2);
+    stream.reserve(int(piece.size() * (length / PIECE + 1) + 64));
+    for (qint64 i = 0; i < length / PIECE; ++i)
+        stream += piece;
+    stream += deflateRepeated(byte, length % PIECE, true);
+    stream += bigEndian32(adler32Repeated(byte, length));
+    return stream;
+}
+
 QByteArray blackPng(int width, int height)
 {
     // IHDR: width, height, bit depth 8, colour type 2 (RGB), compression, filter and interlace methods 0. Each row is
@@ -92,8 +103,8 @@ QByteArray blackPng(int width, int height)
     const QByteArray header =
         bigEndian32(quint32(width)) + bigEndian32(quint32(height)) + QByteArray("\x08\x02\0\0\0", 5);
     const qint64 rows = qint64(height) * (1 + 3 * qint64(width));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlibZeros(rows)) +
-           pngChunk("IEND", QByteArray());
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", zlibRepeated('\0', rows)) + pngChunk("IEND", QByteArray());
 }
 
 QByteArray gifFile(const QSize& screen, const QRect& frame, const QByteArray& extensions)
@@ -310,11 +321,12 @@ QVector<CraftedImage> hostileImages()
     const QByteArray tileEntry = "tile" + bigEndian32(16) + ic10;
     const QByteArray tile = "icns" + bigEndian32(quint32(8 + tileEntry.size())) + tileEntry;
 
-    // MNG: a PNG object cloned with a clone type that does not exist (13), a loop of 2^31 - 1 turns around a hidden
-    // 2000 x 2000 object, and three hidden 8000 x 8000 objects of one colour each (BASI: width, height, 8-bit RGB).
+    // MNG: a PNG object cloned with a clone type that does not exist (13; CLON holds the source id, the clone id and
+    // the type, a length libmng takes), a loop of 2^31 - 1 turns around a hidden 2000 x 2000 object, and three hidden
+    // 8000 x 8000 objects of one colour each (BASI: width, height, 8-bit RGB).
     const QByteArray clone = mngFile({300, 200}, mngObject(1, false, blackPng(16, 16)) +
                                                      pngChunk("CLON", bigEndian16(1) + bigEndian16(2) +
-                                                                          QByteArray("\x0d\0\0\0", 4)));
+                                                                          QByteArray(1, '\x0d')));
     const QByteArray loop = mngFile({300, 200}, pngChunk("LOOP", QByteArray(1, '\0') + bigEndian32(0x7fffffff)) +
                                                     mngObject(1, true, blackPng(2000, 2000)) +
                                                     pngChunk("ENDL", QByteArray(1, '\0')));

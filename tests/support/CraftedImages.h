@@ -31,6 +31,9 @@ QByteArray littleEndian32(quint32 value);
 
 /// A PNG chunk: length, type, data and CRC (ISO/IEC 15948 5.3); also the chunks of MNG.
 QByteArray pngChunk(const char* type, const QByteArray& data);
+/// A zlib stream (RFC 1950) of `length` copies of the byte, at most about 1/1000 of its length: one compressed MiB
+/// repeated, so that a gigabyte takes about 1 MB and is made in a moment.
+QByteArray zlibRepeated(char byte, qint64 length);
 /// A PNG of black 8-bit RGB pixels, which Qt decodes as 32-bit pixels. The rows are compressed once per MiB and
 /// repeated, so 16000 x 16000 pixels (768 MB of rows) take about 750 KB and are made in a moment.
 QByteArray blackPng(int width, int height);
