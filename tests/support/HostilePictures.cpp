@@ -31,7 +31,8 @@ QByteArray svgDocument(const QByteArray& body, const QByteArray& prolog = QByteA
 // An <image> that covers the document, of the picture the reference names.
 QByteArray svgImage(const QByteArray& href)
 {
-    return "<image width=\"100\" height=\"100\" xlink:href=\"" + href + "\"/>";
+    return "<image width=\"" + QByteArray::number(SVG_SIDE) + "\" height=\"" + QByteArray::number(SVG_SIDE) +
+           "\" xlink:href=\"" + href + "\"/>";
 }
 
 // A data: URI of the bytes. Qt's SVG reader decodes what follows "base64," and lets any image plugin read it, whatever
@@ -41,9 +42,18 @@ QByteArray dataUri(const QByteArray& bytes)
     return "data:image/png;base64," + bytes.toBase64();
 }
 
+// A path as the value of an attribute.
 QByteArray attribute(const QString& text)
 {
     return text.toHtmlEscaped().toUtf8();
+}
+
+// A relative path to the file (an absolute path) that reaches it from any folder less than 16 levels deep: up to the
+// root, then down. Qt's SVG reader resolves a relative path against the folder of a document it reads from a file, so
+// for a document read from /dev/stdin against /dev, else against the working directory.
+QByteArray climbingPath(const QString& path)
+{
+    return QByteArray("../").repeated(16) + attribute(QDir::cleanPath(path).mid(1));
 }
 
 // The bytes of the crafted image of that name among hostileImages().
@@ -81,9 +91,9 @@ QByteArray entityExpansion(int length, int uses)
     return svgDocument("<text y=\"50\">" + text + "</text>", prolog);
 }
 
-// `rules` descendant rules ("an element of class rN with a group above it") that match nothing, over `depth` nested
+// `rules` descendant rules (".rN g": a group inside an element of class rN) that match nothing, over `depth` nested
 // groups: each group's style is looked up rule by rule, and each rule walks up all the groups above it, so the
-// lookups take rules * depth^2 / 2 steps.
+// lookups take rules * depth^2 / 2 steps. Qt's SVG reader refuses groups nested much deeper than 2,000.
 QByteArray descendantRules(int rules, int depth)
 {
     QByteArray style = "<style type=\"text/css\">";
@@ -94,9 +104,22 @@ QByteArray descendantRules(int rules, int depth)
                        QByteArray("</g>").repeated(depth));
 }
 
+// An SVG case: the document, written as `fileName`, and the files it names.
+HostilePicture svgPicture(const char* name, const QByteArray& document, const QString& fileName,
+                          const QVector<NamedFile>& namedFiles = {})
+{
+    return {name, "svg", document, fileName, namedFiles, QSize(SVG_SIDE, SVG_SIDE)};
+}
+
+// A case of a picture that names no files.
+HostilePicture picture(const char* name, const char* suffix, const QByteArray& bytes, const QString& fileName,
+                       const QSize& declared)
+{
+    return {name, suffix, bytes, fileName, {}, declared};
+}
+
 QVector<HostilePicture> svgPictures(const QString& folder)
 {
-    const QSize declared(SVG_SIDE, SVG_SIDE);
     const QDir dir(folder);
     const QVector<CraftedImage> images = hostileImages();
     const QByteArray crashingMng = crafted(images, "MNG: a clone of a type that does not exist");
@@ -105,99 +128,61 @@ QVector<HostilePicture> svgPictures(const QString& folder)
     const QByteArray emptySubBlockGif =
         crafted(images, "GIF: a graphic-control extension whose first sub-block is empty");
 
-    const QString absoluteMng = dir.absoluteFilePath(QStringLiteral("absolute.mng"));
-    const QString fifo = dir.absoluteFilePath(QStringLiteral("silent.png"));
-    const QString styleSheet = dir.absoluteFilePath(QStringLiteral("style.css"));
+    const NamedFile absoluteMng = {dir.absoluteFilePath(QStringLiteral("absolute.mng")), crashingMng};
+    const NamedFile relativeMng = {dir.absoluteFilePath(QStringLiteral("relative.mng")), crashingMng};
+    const NamedFile climbingMng = {dir.absoluteFilePath(QStringLiteral("climbing.mng")), crashingMng};
     // Qt's SVG reader opens the reference of a file: URL as a path relative to the working directory, "file:" and
     // all; a reader that resolves the URL opens "url.mng" beside the document: both are there.
     const NamedFile urlLiterally = {dir.absoluteFilePath(QStringLiteral("file:url.mng")), crashingMng};
     const NamedFile urlResolved = {dir.absoluteFilePath(QStringLiteral("url.mng")), crashingMng};
+    const NamedFile fifo = {dir.absoluteFilePath(QStringLiteral("silent.png")), QByteArray(), true};
     // A style sheet of 4 MiB of white space, which Qt's SVG reader reads whole before it parses it.
-    const QByteArray styleSheetBytes(4 << 20, ' ');
+    const NamedFile styleSheet = {dir.absoluteFilePath(QStringLiteral("style.css")), QByteArray(4 << 20, ' ')};
+    const QByteArray styleSheetPrologue =
+        "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/css\" href=\"" + attribute(styleSheet.path) + "\"?>";
 
     return {
         // Embedded pictures: any image plugin decodes them, past the checks of the formats that are read. The MNG
         // decoder crashes on a clone of a type it does not know, turns a loop 2^31 - 1 times, or keeps three hidden
         // objects of 8000 x 8000 pixels; the GIF decoder takes its canvas from a frame of 16000 x 16000 that follows
         // an extension whose first sub-block is empty.
-        {"SVG: an embedded MNG that crashes its decoder",
-         "svg",
-         svgDocument(svgImage(dataUri(crashingMng))),
-         "embedded-crash.svg",
-         {},
-         declared},
-        {"SVG: an embedded MNG that loops 2^31 - 1 times",
-         "svg",
-         svgDocument(svgImage(dataUri(loopingMng))),
-         "embedded-loop.svg",
-         {},
-         declared},
-        {"SVG: an embedded MNG of three hidden 8000 x 8000 objects",
-         "svg",
-         svgDocument(svgImage(dataUri(hiddenObjectsMng))),
-         "embedded-objects.svg",
-         {},
-         declared},
-        {"SVG: an embedded GIF of 16000 x 16000 behind an empty first sub-block",
-         "svg",
-         svgDocument(svgImage(dataUri(emptySubBlockGif))),
-         "embedded-gif.svg",
-         {},
-         declared},
-        // Named pictures: the reader opens the file and lets any image plugin decode it, here the crashing MNG.
-        {"SVG: an image named by its absolute path",
-         "svg",
-         svgDocument(svgImage(attribute(absoluteMng))),
-         "absolute.svg",
-         {{absoluteMng, crashingMng}},
-         declared},
-        {"SVG: an image named by a path relative to the document",
-         "svg",
-         svgDocument(svgImage("relative.mng")),
-         "relative.svg",
-         {{dir.absoluteFilePath(QStringLiteral("relative.mng")), crashingMng}},
-         declared},
-        {"SVG: an image named by a file: URL",
-         "svg",
-         svgDocument(svgImage("file:url.mng")),
-         "url.svg",
-         {urlLiterally, urlResolved},
-         declared},
-        // The document as its own image: each reading opens and reads it again, until the stack runs out.
-        {"SVG: an image that names the document itself",
-         "svg",
-         svgDocument(svgImage("self.svg")),
-         "self.svg",
-         {},
-         declared},
+        svgPicture("SVG: an embedded MNG that crashes its decoder", svgDocument(svgImage(dataUri(crashingMng))),
+                   "embedded-crash.svg"),
+        svgPicture("SVG: an embedded MNG that loops 2^31 - 1 times", svgDocument(svgImage(dataUri(loopingMng))),
+                   "embedded-loop.svg"),
+        svgPicture("SVG: an embedded MNG of three hidden 8000 x 8000 objects",
+                   svgDocument(svgImage(dataUri(hiddenObjectsMng))), "embedded-objects.svg"),
+        svgPicture("SVG: an embedded GIF of 16000 x 16000 behind an empty first sub-block",
+                   svgDocument(svgImage(dataUri(emptySubBlockGif))), "embedded-gif.svg"),
+        // Named pictures: the reader opens the file and lets any image plugin decode it, here the crashing MNG. The
+        // plain relative path names the file in the folder when the document is read from there or from memory; the
+        // climbing one names it from anywhere.
+        svgPicture("SVG: an image named by its absolute path", svgDocument(svgImage(attribute(absoluteMng.path))),
+                   "absolute.svg", {absoluteMng}),
+        svgPicture("SVG: an image named by a path relative to the document", svgDocument(svgImage("relative.mng")),
+                   "relative.svg", {relativeMng}),
+        svgPicture("SVG: an image named by a relative path up to the root and down to the folder",
+                   svgDocument(svgImage(climbingPath(climbingMng.path))), "climbing.svg", {climbingMng}),
+        svgPicture("SVG: an image named by a file: URL", svgDocument(svgImage("file:url.mng")), "url.svg",
+                   {urlLiterally, urlResolved}),
+        // The document as its own image, by its absolute path, which the nested readings resolve alike: each
+        // reading opens and reads it again, until the stack runs out. It names no other file; a test that hands the
+        // document over through a pipe can watch it as a named file.
+        svgPicture("SVG: an image that names the document itself",
+                   svgDocument(svgImage(attribute(dir.absoluteFilePath(QStringLiteral("self.svg"))))), "self.svg"),
         // Opening a FIFO for reading waits for a writer, and none comes.
-        {"SVG: an image that names a FIFO nobody writes to",
-         "svg",
-         svgDocument(svgImage(attribute(fifo))),
-         "fifo.svg",
-         {{fifo, QByteArray(), true}},
-         declared},
+        svgPicture("SVG: an image that names a FIFO nobody writes to", svgDocument(svgImage(attribute(fifo.path))),
+                   "fifo.svg", {fifo}),
         // A style-sheet processing instruction: the reader opens the file it names and reads it whole.
-        {"SVG: a style sheet read from a file",
-         "svg",
-         svgDocument(QByteArray(), "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/css\" href=\"" +
-                                       attribute(styleSheet) + "\"?>"),
-         "style-sheet.svg",
-         {{styleSheet, styleSheetBytes}},
-         declared},
-        {"SVG: a chain of 80,000 use elements", "svg", useChain(80000), "use-chain.svg", {}, declared},
-        {"SVG: an entity of 4,000 characters used 200,000 times",
-         "svg",
-         entityExpansion(4000, 200000),
-         "entities.svg",
-         {},
-         declared},
-        {"SVG: 300 descendant rules over 2,000 nested groups",
-         "svg",
-         descendantRules(300, 2000),
-         "descendant-rules.svg",
-         {},
-         declared},
+        svgPicture("SVG: a style sheet read from a file", svgDocument(QByteArray(), styleSheetPrologue),
+                   "style-sheet.svg", {styleSheet}),
+        // Documents that the SVG reader itself cannot cope with: a recursion as deep as the chain, 800 million
+        // characters of text, and style lookups of 1,500 * 2,000^2 / 2 steps.
+        svgPicture("SVG: a chain of 80,000 use elements", useChain(80000), "use-chain.svg"),
+        svgPicture("SVG: an entity of 4,000 characters used 200,000 times", entityExpansion(4000, 200000),
+                   "entities.svg"),
+        svgPicture("SVG: 1,500 descendant rules over 2,000 nested groups", descendantRules(1500, 2000),
+                   "descendant-rules.svg"),
     };
 }
 
@@ -238,19 +223,11 @@ QVector<HostilePicture> pngPictures()
                             pngChunk("IDAT", zlibRepeated('\0', deepRows)) + pngChunk("IEND", QByteArray());
     return {
         // zTXt: compression method 0. iTXt: compressed (1), method 0, no language tag, no translated keyword.
-        {"PNG: zTXt chunks of 8 MB each",
-         "png",
-         onePixelPng(textChunks("zTXt", QByteArray(1, '\0'))),
-         "ztxt.png",
-         {},
-         QSize(1, 1)},
-        {"PNG: iTXt chunks of 8 MB each",
-         "png",
-         onePixelPng(textChunks("iTXt", QByteArray("\x01\0\0\0", 4))),
-         "itxt.png",
-         {},
-         QSize(1, 1)},
-        {"PNG: 16-bit RGB of 14000 x 14000", "png", deep, "deep.png", {}, QSize(DEEP_SIDE, DEEP_SIDE)},
+        picture("PNG: zTXt chunks of 8 MB each", "png", onePixelPng(textChunks("zTXt", QByteArray(1, '\0'))),
+                "ztxt.png", QSize(1, 1)),
+        picture("PNG: iTXt chunks of 8 MB each", "png", onePixelPng(textChunks("iTXt", QByteArray("\x01\0\0\0", 4))),
+                "itxt.png", QSize(1, 1)),
+        picture("PNG: 16-bit RGB of 14000 x 14000", "png", deep, "deep.png", QSize(DEEP_SIDE, DEEP_SIDE)),
     };
 }
 
@@ -294,6 +271,8 @@ QByteArray tiffFile(const QVector<TiffEntry>& entries, const QByteArray& data)
 QByteArray tiledTiff(quint32 tileWidth, quint32 tileLength)
 {
     const qint64 tileBytes = qint64(tileWidth) / 8 * tileLength;
+    // ImageWidth, ImageLength, BitsPerSample, Compression (deflate), PhotometricInterpretation (black is zero),
+    // SamplesPerPixel, TileWidth, TileLength, TileOffsets, TileByteCounts.
     return tiffFile({{256, TIFF_SHORT, 16},
                      {257, TIFF_SHORT, 16},
                      {258, TIFF_SHORT, 1},
@@ -310,7 +289,10 @@ QByteArray tiledTiff(quint32 tileWidth, quint32 tileLength)
 QVector<HostilePicture> tiffPictures()
 {
     // JBIG (ITU-T T.82): a bi-level image header (DL 0, D 0, one plane, XD and YD 2^31 - 1, L0 128, no options) for
-    // which libjbig's allocation fails, and libjbig aborts when an allocation fails.
+    // which libjbig's allocation fails, and libjbig aborts when an allocation fails. The picture is 8-bit RGB: Qt
+    // reads that through libtiff's RGBA interface, which decodes whole strips (reading by scanlines refuses JBIG).
+    // ImageWidth, ImageLength, BitsPerSample, Compression, PhotometricInterpretation (RGB), StripOffsets,
+    // SamplesPerPixel, RowsPerStrip, StripByteCounts.
     const QByteArray header = QByteArray("\0\0\x01\0", 4) + bigEndian32(0x7fffffff) + bigEndian32(0x7fffffff) +
                               bigEndian32(128) + QByteArray("\0\0\0\0", 4);
     const QByteArray jbig = tiffFile({{256, TIFF_SHORT, 16},
@@ -325,72 +307,17 @@ QVector<HostilePicture> tiffPictures()
                                      header + QByteArray(16, '\0'));
     return {
         // Tiles of 16777216 x 256 and 92672 x 92672 bits: 512 MiB and 1 GiB.
-        {"TIFF: 16 x 16 in a tile of 16777216 x 256",
-         "tiff",
-         tiledTiff(1 << 24, 256),
-         "wide-tile.tiff",
-         {},
-         QSize(16, 16)},
-        {"TIFF: 16 x 16 in a tile of 92672 x 92672",
-         "tiff",
-         tiledTiff(92672, 92672),
-         "square-tile.tiff",
-         {},
-         QSize(16, 16)},
-        {"TIFF: JBIG compression", "tiff", jbig, "jbig.tiff", {}, QSize(16, 16)},
+        picture("TIFF: 16 x 16 in a tile of 16777216 x 256", "tiff", tiledTiff(1 << 24, 256), "wide-tile.tiff",
+                QSize(16, 16)),
+        picture("TIFF: 16 x 16 in a tile of 92672 x 92672", "tiff", tiledTiff(92672, 92672), "square-tile.tiff",
+                QSize(16, 16)),
+        picture("TIFF: JBIG compression", "tiff", jbig, "jbig.tiff", QSize(16, 16)),
     };
 }
 
-// JPEG
+// Bit streams
 
-QByteArray jpegSegment(quint8 marker, const QByteArray& data)
-{
-    return QByteArray(1, '\xff') + char(marker) + bigEndian16(quint16(2 + data.size())) + data;
-}
-
-// A progressive JPEG's header (ITU T.81 B.2): SOI, a quantization table of ones, the frame of the size with the
-// components (ids 1 up, no subsampling, table 0), and a DC Huffman table of one code (0).
-QByteArray progressiveJpegHeader(const QSize& size, int components)
-{
-    QByteArray frame = QByteArray(1, '\x08') + bigEndian16(quint16(size.height())) +
-                       bigEndian16(quint16(size.width())) + char(components);
-    for (int id = 1; id <= components; ++id)
-        frame += QByteArray(1, char(id)) + QByteArray("\x11\0", 2);
-    QByteArray dcTable(1, '\0');
-    dcTable += QByteArray(1, '\x01') + QByteArray(15, '\0') + QByteArray(1, '\0');
-    return QByteArray("\xff\xd8", 2) + jpegSegment(0xdb, QByteArray(1, '\0') + QByteArray(64, '\x01')) +
-           jpegSegment(0xc2, frame) + jpegSegment(0xc4, dcTable);
-}
-
-// The header of a first DC scan of the components (ids 1 up, DC table 0): spectral selection 0 to 0, no
-// approximation.
-QByteArray dcScan(int components)
-{
-    QByteArray scan(1, char(components));
-    for (int id = 1; id <= components; ++id)
-        scan += QByteArray(1, char(id)) + QByteArray(1, '\0');
-    return jpegSegment(0xda, scan + QByteArray("\0\0\0", 3));
-}
-
-QVector<HostilePicture> jpegPictures()
-{
-    // 5,000 scans without data, one after the other: libjpeg reads every scan before the first output and walks all
-    // of the picture's 1,000,000 blocks in each.
-    constexpr int SCANS = 5000;
-    const QByteArray manyScans =
-        progressiveJpegHeader({8000, 8000}, 1) + dcScan(1).repeated(SCANS) + QByteArray("\xff\xd9", 2);
-    // Four components of 14000 x 14000 (CMYK): libjpeg keeps the coefficients of a progressive picture, 1.6 GB
-    // here, and Qt's reader adds 784 MB of pixels; one scan without data suffices.
-    const QByteArray cmyk = progressiveJpegHeader({14000, 14000}, 4) + dcScan(4) + QByteArray("\xff\xd9", 2);
-    return {
-        {"JPEG: progressive with 5,000 empty scans", "jpg", manyScans, "scans.jpg", {}, QSize(8000, 8000)},
-        {"JPEG: progressive CMYK of 14000 x 14000 without data", "jpg", cmyk, "cmyk.jpg", {}, QSize(14000, 14000)},
-    };
-}
-
-// WebP
-
-// Bits as VP8L and GIF's LZW read them (RFC 9649 3.1): each value from its least significant bit on, the bytes
+// Bits as lossless WebP (RFC 9649) and GIF's LZW read them: each value from its least significant bit on, the bytes
 // filled from their least significant bit.
 class BitWriter
 {
@@ -424,7 +351,56 @@ private:
     int m_count = 0;
 };
 
-// A simple prefix code (RFC 9649 3.7.2.1.1) of the one symbol 0, read with no bits.
+// JPEG
+
+QByteArray jpegSegment(quint8 marker, const QByteArray& data)
+{
+    return QByteArray(1, '\xff') + char(marker) + bigEndian16(quint16(2 + data.size())) + data;
+}
+
+// A progressive JPEG's header (ITU T.81 B.2): SOI, a quantization table of ones, the frame of the size with the
+// components (ids 1 up, no subsampling, table 0), and a DC Huffman table of one code (0).
+QByteArray progressiveJpegHeader(const QSize& size, int components)
+{
+    QByteArray frame = QByteArray(1, '\x08') + bigEndian16(quint16(size.height())) +
+                       bigEndian16(quint16(size.width())) + char(components);
+    for (int id = 1; id <= components; ++id)
+        frame += QByteArray(1, char(id)) + QByteArray("\x11\0", 2);
+    // Class 0 (DC) and table 0, one code of length 1 and none longer, its symbol 0.
+    const QByteArray dcTable = QByteArray("\0\x01", 2) + QByteArray(15, '\0') + QByteArray(1, '\0');
+    return QByteArray("\xff\xd8", 2) + jpegSegment(0xdb, QByteArray(1, '\0') + QByteArray(64, '\x01')) +
+           jpegSegment(0xc2, frame) + jpegSegment(0xc4, dcTable);
+}
+
+// The header of a first DC scan of the components (ids 1 up, DC table 0): spectral selection 0 to 0, no
+// approximation.
+QByteArray dcScan(int components)
+{
+    QByteArray scan(1, char(components));
+    for (int id = 1; id <= components; ++id)
+        scan += QByteArray(1, char(id)) + QByteArray(1, '\0');
+    return jpegSegment(0xda, scan + QByteArray("\0\0\0", 3));
+}
+
+QVector<HostilePicture> jpegPictures()
+{
+    // 5,000 scans without data, one after the other: libjpeg reads every scan before the first output and walks all
+    // of the picture's 1,000,000 blocks in each.
+    constexpr int SCANS = 5000;
+    const QByteArray manyScans =
+        progressiveJpegHeader({8000, 8000}, 1) + dcScan(1).repeated(SCANS) + QByteArray("\xff\xd9", 2);
+    // Four components of 14000 x 14000 (CMYK): libjpeg keeps the coefficients of a progressive picture, 1.6 GB
+    // here, and Qt's reader adds 784 MB of pixels; one scan without data suffices.
+    const QByteArray cmyk = progressiveJpegHeader({14000, 14000}, 4) + dcScan(4) + QByteArray("\xff\xd9", 2);
+    return {
+        picture("JPEG: progressive with 5,000 empty scans", "jpg", manyScans, "scans.jpg", QSize(8000, 8000)),
+        picture("JPEG: progressive CMYK of 14000 x 14000 without data", "jpg", cmyk, "cmyk.jpg", QSize(14000, 14000)),
+    };
+}
+
+// WebP
+
+// A prefix code of the one symbol 0 (RFC 9649, a simple code length code), read with no bits.
 void putSingleSymbolCode(BitWriter& bits)
 {
     bits.put(1, 1); // simple
@@ -433,18 +409,18 @@ void putSingleSymbolCode(BitWriter& bits)
     bits.put(0, 1); // symbol 0
 }
 
-// A normal prefix code (RFC 9649 3.7.2.1.2) in which symbols 0 to 255 each have a code of 8 bits (code s for symbol
-// s) and all others none: the code-length code holds the one length 8, read with no bits.
-void putByteCode(BitWriter& bits, bool largerAlphabet)
+// A prefix code of an alphabet in which symbols 0 to 255 each have a code of 8 bits (code s for symbol s) and all
+// others none (RFC 9649, a normal code length code): the code-length code holds the one length 8, read with no bits.
+void putByteCode(BitWriter& bits, int alphabetSize)
 {
     bits.put(0, 1); // normal
     // 12 code-length code lengths, in the order 17, 18, 0, 1, 2, 3, 4, 5, 16, 6, 7, 8: only 8 has a code.
     bits.put(12 - 4, 4);
     for (int i = 0; i < 12; ++i)
         bits.put(i == 11 ? 1 : 0, 3);
-    // The green alphabet (280 symbols) stops after 256 lengths: max_symbol = 2 + 254 in 2 + 2 * 3 bits.
-    bits.put(largerAlphabet ? 1 : 0, 1);
-    if (largerAlphabet)
+    // A larger alphabet (green's, of 280 symbols) stops after 256 lengths: max_symbol = 2 + 254 in 2 + 2 * 3 bits.
+    bits.put(alphabetSize > 256 ? 1 : 0, 1);
+    if (alphabetSize > 256)
     {
         bits.put(3, 3);
         bits.put(254, 8);
@@ -458,7 +434,7 @@ QByteArray webpOfManyGroups()
     constexpr int SIDE = 1024;
     constexpr int GROUPS = 65536;
     BitWriter bits;
-    // Header (RFC 9649 3.2): signature, width - 1, height - 1, no alpha, version 0.
+    // Header: signature, width - 1, height - 1, no alpha, version 0.
     bits.put(0x2f, 8);
     bits.put(SIDE - 1, 14);
     bits.put(SIDE - 1, 14);
@@ -470,8 +446,8 @@ QByteArray webpOfManyGroups()
     // The entropy image: no colour cache, one group of codes (green and red of 8 bits, blue, alpha and distance of
     // none), then its pixels, whose red and green give the group: green i % 256, red i / 256.
     bits.put(0, 1);
-    putByteCode(bits, true);
-    putByteCode(bits, false);
+    putByteCode(bits, 280);
+    putByteCode(bits, 256);
     for (int code = 0; code < 3; ++code)
         putSingleSymbolCode(bits);
     for (int i = 0; i < GROUPS; ++i)
@@ -546,20 +522,13 @@ QByteArray gifOfHugeFrame()
 
 QVector<HostilePicture> hostilePictures(const QString& folder)
 {
-    QVector<HostilePicture> pictures = svgPictures(folder) + pngPictures() + tiffPictures() + jpegPictures();
-    pictures.append({"WebP: lossless with 65,536 groups of prefix codes",
-                     "webp",
-                     webpOfManyGroups(),
-                     "groups.webp",
-                     {},
-                     QSize(1024, 1024)});
-    pictures.append({"GIF: a 100 x 100 screen whose first frame is 65535 x 65535",
-                     "gif",
-                     gifOfHugeFrame(),
-                     "huge-frame.gif",
-                     {},
-                     QSize(100, 100)});
-    return pictures;
+    return svgPictures(folder) + pngPictures() + tiffPictures() + jpegPictures() +
+           QVector<HostilePicture>{
+               picture("WebP: lossless with 65,536 groups of prefix codes", "webp", webpOfManyGroups(), "groups.webp",
+                       QSize(1024, 1024)),
+               picture("GIF: a 100 x 100 screen whose first frame is 65535 x 65535", "gif", gifOfHugeFrame(),
+                       "huge-frame.gif", QSize(100, 100)),
+           };
 }
 
 bool writeHostilePicture(const HostilePicture& picture, const QString& path)

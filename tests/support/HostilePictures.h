@@ -28,14 +28,16 @@ struct HostilePicture
     QByteArray bytes;
     QString fileName;              ///< the name (in the folder) under which the test writes the picture
     QVector<NamedFile> namedFiles; ///< files the document names; none of them may ever be opened
-    QSize declared; ///< the size the picture declares (header, or SVG width/height/viewBox): sets the child's memory
-                    ///< limit
+    /// The size the picture declares (its header, or the SVG's width and height or view box): it sets the child's
+    /// memory limit.
+    QSize declared;
 };
 
-/// One picture for each kind of attack, each file from a few bytes to 2 MB, all made in well under a second. SVG
+/// One picture for each kind of attack, each file from a few bytes to 4 MB, all made in well under a second. SVG
 /// documents that name files name them inside `folder` (an absolute path, a path relative to `folder`, which the test
 /// uses as the working directory and where it writes the document, and a file: URL). Run unguarded, each crashes,
-/// hangs, takes 1 GB or more, or opens a named file.
+/// hangs or decodes for longer than 10 s, takes more than 300 MB and 6 bytes for each declared pixel, or opens a named
+/// file.
 QVector<HostilePicture> hostilePictures(const QString& folder);
 
 /// Writes the picture at `path` and makes the files it names (FIFOs left without a writer); false when one fails.

@@ -10,11 +10,12 @@ namespace Testing
 {
 
 /// Watches files (regular files and FIFOs: inotify watches the inode, and adding the watch opens nothing) for being
-/// opened or read by any process from construction on. The events wait in the kernel until opened() reads them, so
-/// it sees every one, also after the process that caused them has ended. A FIFO counts as opened once its open
-/// completes; an open still waiting for a writer gives no event, so opened() also counts a FIFO that a reader waits
-/// on: it opens the FIFO for writing without blocking, which only succeeds when a reader is there, and lets that
-/// reader go on to the end of the data.
+/// opened or read by any process from construction on. The events wait in the kernel until opened() reads them, so it
+/// sees every one, also after the process that caused them has ended. A FIFO counts as opened once its open completes;
+/// an open still waiting for a writer gives no event, so opened() also counts a FIFO that a reader waits on: it opens
+/// the FIFO for writing without blocking, which only succeeds while a reader is there, and lets that reader go on to
+/// the end of the data. An open that waited until a signal ended its process leaves no trace: to catch one, call
+/// opened() while the process still runs.
 class OpenedFiles
 {
 public:
