@@ -41,8 +41,6 @@ using Clock = std::chrono::steady_clock;
 
 // The reader's file name; it is installed beside the program.
 const char* const READER_NAME = "tessara-picture-reader";
-// The exit code of a child whose allocation failed in C++ code.
-constexpr int EXIT_OUT_OF_MEMORY = 3;
 
 // The tags of the child's answers on its standard output, each followed by its fields in the machine's byte order.
 constexpr char ANSWER_MEMORY_LIMIT = 'L'; // qint64 bytes
@@ -343,7 +341,7 @@ QString failure(bool endedByItself, int status, const rusage& usage, const Answe
                                                   (WTERMSIG(status) == SIGKILL && cpuSeconds >= limits.cpuSeconds));
     if (cpuLimit)
         return pictureTookTooLongText(limits.cpuSeconds);
-    if (answer.outOfMemory || (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_OUT_OF_MEMORY))
+    if (answer.outOfMemory || (WIFEXITED(status) && WEXITSTATUS(status) == PICTURE_READER_OUT_OF_MEMORY))
         return pictureNeedsMoreMemoryText(run.memoryLimit);
     return pictureDecoderFailedText();
 }

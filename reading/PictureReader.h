@@ -57,6 +57,9 @@ PictureReaderRun lastPictureReaderRun();
 
 // The child's side.
 
+/// The child's exit code when an allocation failed where no decoder could catch it.
+inline constexpr int PICTURE_READER_OUT_OF_MEMORY = 3;
+
 /// Decodes a picture that its headers let through, as the child does: a document (SVG) is first sized by its own
 /// reader and refused past the bound; `beforePixels` gets the size before any pixel is decoded and stops the decoding
 /// by returning false. A decoded picture larger than the bound is refused all the same.

@@ -25,7 +25,6 @@ namespace
 {
 
 constexpr int EXIT_USAGE = 2;
-constexpr int EXIT_OUT_OF_MEMORY = 3;
 
 // The plugins of the formats read that a document may embed; PNG, BMP and PBM/PGM/PPM are Qt's own readers.
 const char* const EMBEDDED_PLUGINS[] = {"jpeg", "gif", "tiff", "webp", "svg"};
@@ -47,7 +46,7 @@ void quietMessages(QtMsgType, const QMessageLogContext&, const QString& message)
 [[noreturn]] void outOfMemory()
 {
     answerOutOfMemory();
-    _exit(EXIT_OUT_OF_MEMORY);
+    _exit(PICTURE_READER_OUT_OF_MEMORY);
 }
 
 // Qt throws std::bad_alloc where its own allocations fail; nothing catches it in a decoder.
