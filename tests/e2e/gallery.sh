@@ -57,8 +57,16 @@ e2e_wait "the new barcode '$created' selected" 20 selected_now "$row"
 # stays for a second: the window is held where the banner list lets it go, so that its last frame, with the banner,
 # stays on the screen while the test looks.
 banner_shown() { [ "$(e2e_probe 1000 $((E2E_TOP + 45)))" = "FFFFFF" ]; }
+# The name field takes the keyboard and then selects the name; on a busy machine keys typed before that would reach
+# the tiles, so the typing waits for the field.
+rename_selected() {
+    e2e_hold "QQuickTextInput::selectAll"
+    e2e_key F2
+    e2e_wait_held "the name field to take the keyboard"
+    e2e_release
+}
+rename_selected
 e2e_hold "QQmlListModel::remove"
-e2e_key F2
 e2e_type "EAN-13"
 e2e_key Return
 e2e_wait "the renamed file 'EAN-13 1.json'" 20 test -f "$(e2e_library)/EAN-13 1.json"
@@ -70,7 +78,7 @@ e2e_wait "the banner to vanish" 20 eval '! banner_shown'
 e2e_wait "'EAN-13 1' selected" 20 selected_now "$(e2e_index_of "EAN-13 1")"
 
 # F2 then Escape keeps the name, and the tiles keep the keyboard: typing filters at once.
-e2e_key F2
+rename_selected
 e2e_type "Other"
 e2e_key Escape
 with_qr="$(ls "$(e2e_library)" | grep -ci qr)"
