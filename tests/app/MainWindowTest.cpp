@@ -505,8 +505,9 @@ TEST_F(MainWindowTest, ANewBarcodeMadeUnderAFilterShowsSelected)
             QTest::keyClick(menu, Qt::Key_Return);
         });
         key(Qt::Key_N, Qt::ControlModifier);
-        EXPECT_TRUE(closer.acted());
-        EXPECT_TRUE(QFile::exists(libraryPath(c.made)));
+        // On a busy machine the menu, and the new file after it, may come after the key's own events are handled.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closer.acted(); }, SCENE_DEADLINE_MS));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(libraryPath(c.made)); }, SCENE_DEADLINE_MS));
         EXPECT_EQ(filterText(), c.filterAfter);
         EXPECT_TRUE(QTest::qWaitFor([&] { return selectedPath() == libraryPath(c.made); }, SCENE_DEADLINE_MS))
             << selectedPath().toStdString();
