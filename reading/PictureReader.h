@@ -3,8 +3,8 @@
 // names files (an SVG image or style sheet) cannot have any opened. The child gets the bytes, never a path, needs no
 // display, and hands back the decoded picture as 32-bit pixels or a reason.
 //
-// Both sides live here: the parent's start of the child, its wait and the reading of the answer, and the child's
-// limits and its answer. The child's own flow is in PictureReaderMain.cpp.
+// Both sides of the hand-over live here: the parent's start of the child, its wait and the reading of the answer, and
+// the child's answer. The child's confinement is in PictureConfinement.h, its own flow in PictureReaderMain.cpp.
 #pragma once
 
 #include "reading/ImageLimit.h"
@@ -66,18 +66,10 @@ inline constexpr int PICTURE_READER_OUT_OF_MEMORY = 3;
 BoundedImage decodePicture(const QByteArray& bytes, const PictureHeaders& headers,
                            const std::function<bool(const QSize&)>& beforePixels);
 
-/// The child's limits before it decodes: no core file, no file written, the CPU time; closes every inherited file
-/// but the input and the answer. Returns false when a limit cannot be set.
-bool limitPictureReader(int cpuSeconds);
-/// Holds the child to `bytes` of address space, and for good to `cap` (or any lower limit it inherited); tells the
-/// parent the limit. May be called again with more, up to the cap.
-bool limitPictureReaderMemory(qint64 bytes, qint64 cap);
-/// Lets the child open no file from now on: Landlock with a ruleset that allows nothing, else a seccomp filter that
-/// refuses every open. False when the kernel offers neither.
-bool lockPictureReaderFiles();
-
 /// The child's answers, written to its standard output.
 void answerMemoryLimit(qint64 bytes);
+/// Opens what the peak memory is told from, while files can still be opened.
+void prepareAnswerPeakMemory();
 void answerFilesLocked(bool locked);
 /// The most memory the child has held, before its final answer.
 void answerPeakMemory();

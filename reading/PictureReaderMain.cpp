@@ -5,6 +5,7 @@
 // Arguments: CPU-SECONDS BASE-BYTES BYTES-PER-PIXEL MAX-BYTES, the limits of PictureReaderLimits.
 #include "reading/PictureReader.h"
 
+#include "reading/PictureConfinement.h"
 #include "reading/PictureFormats.h"
 
 #include <QBuffer>
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
     limits.maxBytes = std::strtoll(argv[4], nullptr, 10);
     if (limits.cpuSeconds <= 0 || limits.baseBytes <= 0 || limits.maxBytes <= 0 || !limitPictureReader(limits.cpuSeconds))
         return EXIT_USAGE;
+    prepareAnswerPeakMemory();
     std::set_new_handler(outOfMemory);
     std::set_terminate(uncaught);
     qInstallMessageHandler(quietMessages);
@@ -170,7 +172,10 @@ int main(int argc, char** argv)
     loadDecoders(headers.format->decoder, document);
 
     const auto limitMemory = [&limits](const QSize& size) {
-        return limitPictureReaderMemory(pictureMemoryLimit(limits, pixelsOf(size)), limits.maxBytes);
+        const qint64 limit = limitPictureReaderMemory(pictureMemoryLimit(limits, pixelsOf(size)), limits.maxBytes);
+        if (limit > 0)
+            answerMemoryLimit(limit);
+        return limit > 0;
     };
     if (!limitMemory(headers.verdict.size))
         return EXIT_USAGE;
