@@ -40,6 +40,7 @@ const char* const READER_NAME = "tessara-picture-reader";
 // The tags of the child's answers on its standard output, each followed by its fields in the machine's byte order.
 constexpr char ANSWER_MEMORY_LIMIT = 'L'; // qint64 bytes
 constexpr char ANSWER_FILES_LOCKED = 'F'; // one byte, 1 or 0
+constexpr char ANSWER_FILTERED = 'S';     // one byte, 1 or 0
 constexpr char ANSWER_PEAK_MEMORY = 'P';  // qint64 bytes
 constexpr char ANSWER_REFUSAL = 'R';      // one byte, 1 when refused for the size; qint32 width, height; qint32 length, UTF-8 text
 constexpr char ANSWER_NO_PICTURE = 'N';
@@ -68,9 +69,11 @@ QByteArray readerPath()
     return QByteArray(TESSARA_PICTURE_READER_BUILT_AT);
 }
 
+} // namespace
+
 // The child's environment: the locale, where fonts and their caches are found and where Qt's plugins are, the
 // off-screen platform; never a display, a session bus or a platform theme.
-QByteArrayList readerEnvironment()
+QByteArrayList pictureReaderEnvironment()
 {
     static const char* const KEPT[] = {"LANG",          "LC_ALL",          "LC_CTYPE",       "HOME",
                                        "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS",
@@ -87,6 +90,21 @@ QByteArrayList readerEnvironment()
     environment.append("MALLOC_ARENA_MAX=1");
     return environment;
 }
+
+// The limits, then the parent, which the child checks is still there once it asked to end with it.
+QByteArrayList pictureReaderCommand(const PictureReaderLimits& limits)
+{
+    return {readerPath(),
+            QByteArray::number(limits.cpuSeconds),
+            QByteArray::number(limits.baseBytes),
+            QByteArray::number(limits.bytesPerPixel),
+            QByteArray::number(limits.maxBytes),
+            QByteArray::number(getpid()),
+            QByteArray::number(int(limits.leftOut))};
+}
+
+namespace
+{
 
 std::vector<char*> pointers(QByteArrayList& list)
 {
@@ -150,6 +168,7 @@ struct Answer
     bool complete = false; // a final answer came whole
     bool outOfMemory = false;
     bool lockTold = false; // the child told whether it could lock files
+    bool filterTold = false; // the child told whether it could install its seccomp filter
     BoundedImage read;
 };
 
@@ -195,6 +214,14 @@ Answer readAnswers(AnswerPipe& pipe, PictureReaderRun& run)
                 return answer;
             run.filesLocked = locked != 0;
             answer.lockTold = true;
+            break;
+        }
+        case ANSWER_FILTERED: {
+            char filtered = 0;
+            if (!pipe.read(filtered))
+                return answer;
+            run.filtered = filtered != 0;
+            answer.filterTold = true;
             break;
         }
         case ANSWER_REFUSAL: {
@@ -290,10 +317,8 @@ int inputFile(const QByteArray& bytes)
 
 pid_t startReader(int input, int answers, const PictureReaderLimits& limits)
 {
-    QByteArrayList arguments = {readerPath(), QByteArray::number(limits.cpuSeconds),
-                                QByteArray::number(limits.baseBytes), QByteArray::number(limits.bytesPerPixel),
-                                QByteArray::number(limits.maxBytes)};
-    QByteArrayList environment = readerEnvironment();
+    QByteArrayList arguments = pictureReaderCommand(limits);
+    QByteArrayList environment = pictureReaderEnvironment();
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(environment);
 
@@ -444,6 +469,13 @@ BoundedImage decodeInChild(const QByteArray& bytes)
         toldUnlocked = true;
         spdlog::warn("The kernel offers neither Landlock nor seccomp: pictures are read without a bar on opening files");
     }
+    static bool toldUnfiltered = false;
+    if (answer.filterTold && !run.filtered && limits.leftOut != LeftOutConfinement::SeccompFilter && !toldUnfiltered)
+    {
+        toldUnfiltered = true;
+        spdlog::warn("The kernel offers no seccomp: a picture's decoder is not barred from sockets, signals and "
+                     "processes");
+    }
     // A whole answer counts even when the child was ended afterwards for hanging at its exit.
     if (answer.complete)
         return answer.read;
@@ -500,6 +532,11 @@ void answerMemoryLimit(qint64 bytes)
 void answerFilesLocked(bool locked)
 {
     writeAnswer(ANSWER_FILES_LOCKED) && writeAnswer(char(locked ? 1 : 0));
+}
+
+void answerFiltered(bool filtered)
+{
+    writeAnswer(ANSWER_FILTERED) && writeAnswer(char(filtered ? 1 : 0));
 }
 
 void prepareAnswerPeakMemory()

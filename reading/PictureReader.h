@@ -8,8 +8,10 @@
 #pragma once
 
 #include "reading/ImageLimit.h"
+#include "reading/PictureConfinement.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,11 +25,17 @@ struct PictureReaderLimits
     qint64 maxBytes = qint64(1536) << 20; ///< never more than this
     int cpuSeconds = 10;                 ///< CPU time, enforced by the kernel in the child
     int wallSeconds = 15;                ///< time the parent waits before it ends the child's process group
+    /// Tests only: a part of the confinement the child leaves out, to show that the other holds alone.
+    LeftOutConfinement leftOut = LeftOutConfinement::Nothing;
 };
 
 /// The limits the next children get; tests lower the times. GUI or main thread only, as the reading is.
 void setPictureReaderLimits(const PictureReaderLimits& limits);
 PictureReaderLimits pictureReaderLimits();
+
+/// The child as the parent starts it: the reader's path and its arguments, and its environment.
+QByteArrayList pictureReaderCommand(const PictureReaderLimits& limits);
+QByteArrayList pictureReaderEnvironment();
 
 /// The memory a child may take for a picture of `pixels` declared pixels (0 when the size is not yet known).
 qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels);
@@ -52,6 +60,7 @@ struct PictureReaderRun
     qint64 memoryLimit = 0;  ///< the limit the child set itself, in bytes; 0 when it set none
     qint64 peakBytes = 0;    ///< the child's largest resident size, as it told it; 0 when it ended without telling
     bool filesLocked = false; ///< the child could open no file while it decoded
+    bool filtered = false;    ///< the child's seccomp filter barred sockets, signals and processes while it decoded
 };
 PictureReaderRun lastPictureReaderRun();
 
@@ -71,6 +80,7 @@ void answerMemoryLimit(qint64 bytes);
 /// Opens what the peak memory is told from, while files can still be opened.
 void prepareAnswerPeakMemory();
 void answerFilesLocked(bool locked);
+void answerFiltered(bool filtered);
 /// The most memory the child has held, before its final answer.
 void answerPeakMemory();
 /// A refusal: its text, whether it is for the size, and the size.

@@ -2,7 +2,8 @@
 // from its standard input and answers on its standard output (reading/PictureReader.h), never shows anything and has
 // no crash handler: a decoder that crashes ends only this process.
 //
-// Arguments: CPU-SECONDS BASE-BYTES BYTES-PER-PIXEL MAX-BYTES, the limits of PictureReaderLimits.
+// Arguments: CPU-SECONDS BASE-BYTES BYTES-PER-PIXEL MAX-BYTES, the limits of PictureReaderLimits; PARENT, the process
+// that started it; LEFT-OUT, the part of its confinement it leaves out (LeftOutConfinement, 0 for none).
 #include "reading/PictureReader.h"
 
 #include "reading/PictureConfinement.h"
@@ -135,8 +136,9 @@ bool failedForMemory(const QSize& size)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc != 7 || !endPictureReaderWithParent(pid_t(std::atoi(argv[5]))))
         return EXIT_USAGE;
+    const auto leftOut = LeftOutConfinement(std::atoi(argv[6]));
     PictureReaderLimits limits;
     limits.cpuSeconds = std::atoi(argv[1]);
     limits.baseBytes = std::strtoll(argv[2], nullptr, 10);
@@ -179,7 +181,10 @@ int main(int argc, char** argv)
     };
     if (!limitMemory(headers.verdict.size))
         return EXIT_USAGE;
-    answerFilesLocked(lockPictureReaderFiles());
+    const bool locked = lockPictureReaderFiles(leftOut);
+    const bool filtered = leftOut != LeftOutConfinement::SeccompFilter && filterPictureReader();
+    answerFilesLocked(locked);
+    answerFiltered(filtered);
 
     errno = 0;
     const BoundedImage read = decodePicture(bytes, headers, limitMemory);

@@ -8,9 +8,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -34,6 +41,28 @@ QString exportBarcode(const ProgramScratch& scratch, const QString& symbology, c
     const ProgramResult result = scratch.run({"--symbology=" + symbology, "--data=" + data, "--output=" + output});
     EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
     return output;
+}
+
+// A picture reader started by `parent` that has confined itself (it may gain no privileges), or 0.
+qint64 confinedReader(qint64 parent)
+{
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields[1].toLongLong() != parent)
+            continue;
+        if (QFileInfo("/proc/" + entry + "/exe").symLinkTarget().section('/', -1) != "tessara-picture-reader")
+            continue;
+        QFile status("/proc/" + entry + "/status");
+        if (status.open(QIODevice::ReadOnly) && status.readAll().contains("NoNewPrivs:\t1"))
+            return entry.toLongLong();
+    }
+    return 0;
 }
 
 } // namespace
@@ -240,4 +269,50 @@ TEST(ParseMode, PicturesThatCrashHangOrFillTheirDecoderEndInOneLineWithinTheRead
         }
         EXPECT_EQ(watch.opened(), QStringList());
     }
+}
+
+TEST(ParseMode, TheReaderEndsWithTheProgram)
+{
+    // A GIF whose frame lies far past its screen keeps its decoder busy for the reader's whole CPU time. The program
+    // is killed while its reader decodes it; the kernel ends the reader with it.
+    ProgramScratch scratch;
+    const QString folder = scratch.path("pictures");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const char* const SLOW = "GIF: a 100 x 100 screen whose first frame is 65535 x 65535";
+    QString path;
+    for (const Testing::HostilePicture& picture : Testing::hostilePictures(folder))
+    {
+        if (qstrcmp(picture.name, SLOW) == 0)
+        {
+            path = QDir(folder).filePath(picture.fileName);
+            ASSERT_TRUE(Testing::writeHostilePicture(picture, path));
+        }
+    }
+    ASSERT_FALSE(path.isEmpty()) << "no crafted picture " << SLOW;
+    QProcess program;
+    program.setProcessEnvironment(scratch.environment());
+    program.start(programPath(), {"--parse", path});
+    ASSERT_TRUE(program.waitForStarted());
+    // The reader is looked for until it has confined itself, or the program ended without one.
+    qint64 reader = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (reader == 0 && program.state() == QProcess::Running && waited.elapsed() < 120000)
+    {
+        reader = confinedReader(program.processId());
+        if (reader == 0)
+            QThread::msleep(10);
+    }
+    ASSERT_NE(reader, 0) << program.readAllStandardOutput().toStdString();
+    const int handle = int(syscall(SYS_pidfd_open, pid_t(reader), 0));
+    ASSERT_GE(handle, 0);
+    ::kill(pid_t(program.processId()), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished());
+    // The handle becomes readable when the reader has ended.
+    pollfd ended = {handle, POLLIN, 0};
+    const bool endedWithTheProgram = poll(&ended, 1, 1000) == 1;
+    EXPECT_TRUE(endedWithTheProgram) << "the reader still runs 1 s after the program was killed";
+    if (!endedWithTheProgram)
+        syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
+    close(handle);
 }
