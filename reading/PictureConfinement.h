@@ -24,12 +24,11 @@ bool limitPictureReader(int cpuSeconds);
 /// limit set, 0 when none could be. May be called again with more, up to the cap.
 qint64 limitPictureReaderMemory(qint64 bytes, qint64 cap);
 /// Drops every capability, so that no limit can be raised past its hard limit, and lets the child open no file from
-/// now on: Landlock with a ruleset that allows nothing, else a seccomp filter that
-/// refuses every open. Where the kernel's Landlock offers them, the same ruleset bars binding and connecting TCP
-/// sockets, connecting to abstract UNIX sockets and signals to processes outside the child. False when the kernel
-/// offers neither.
+/// now on: Landlock with a ruleset that allows nothing, else a seccomp filter that refuses every open. Where the
+/// kernel's Landlock offers them, the same ruleset bars binding and connecting TCP sockets, connecting to abstract UNIX
+/// sockets and signals to processes outside the child. False when the kernel offers neither.
 bool lockPictureReaderFiles(LeftOutConfinement leftOut);
-/// The last step before decoding: installs a seccomp filter that allows only what
-/// decoding, memory, time, threads, the answer and the child's own end need. No socket, no signal to another
-/// process, no new process, no program run. False when the kernel offers no seccomp.
+/// The last step before decoding: installs a seccomp filter that allows only what decoding, memory, time, threads, the
+/// answer and the child's own end need. No socket, no signal to another process, no new process, no program run.
+/// False when the kernel offers no seccomp.
 bool filterPictureReader();

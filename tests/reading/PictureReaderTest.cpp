@@ -233,6 +233,7 @@ TEST(PictureReader, EachLimitEndsTheChildWithItsOwnLine)
         const PictureReaderRun run = lastPictureReaderRun();
         EXPECT_EQ(run.count, children + 1);
         EXPECT_TRUE(run.filesLocked);
+        EXPECT_TRUE(run.filtered);
         EXPECT_GT(run.memoryLimit, 0);
         // A child that was ended, or crashed, tells no peak; the kernel held it to the limit all the same.
         EXPECT_LT(run.peakBytes, run.memoryLimit);
