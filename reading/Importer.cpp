@@ -8,6 +8,7 @@
 #include "reading/Decoder.h"
 #include "reading/IBarcodeLibrary.h"
 #include "reading/ImageLimit.h"
+#include "reading/SymbolSearch.h"
 #include "rendering/Export.h"
 
 #include <QClipboard>
@@ -23,28 +24,6 @@ namespace
 // The preview shows the barcode as the gallery does: at 300 dpi, at most 1024 pixels on the longer side.
 constexpr double PREVIEW_DPI = 300.0;
 constexpr int PREVIEW_MAX_PIXELS = 1024;
-
-// Every barcode found, trying the image at its own size and then doubled while neither side passes the limit and
-// the doubled image stays within the pixel bound. `image` ends as the last size tried.
-QVector<Decoder::Result> search(const std::shared_ptr<BarcodesLib::GeneratorsFactory>& factory, QImage& image)
-{
-    QVector<Decoder::Result> results;
-    if (image.isNull())
-        return results;
-    for (;;)
-    {
-        results = Decoder(factory).decode(image);
-        if (!results.isEmpty())
-            break;
-        if (image.width() > Importer::MAX_SEARCH_SIDE || image.height() > Importer::MAX_SEARCH_SIDE)
-            break;
-        const QSize doubled = image.size() * 2;
-        if (isImageTooLarge(doubled))
-            break;
-        image = image.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return results;
-}
 
 // The clipboard's picture. Another program offers it as the bytes of an image file ("image/png" and the like), which
 // are read with the size bound, each format offered in turn until one gives a picture or is refused for its size (the
@@ -128,7 +107,7 @@ void Importer::refuseImage(const QString& reason)
 void Importer::loadImage(const QImage& source)
 {
     QImage image = source;
-    const QVector<Decoder::Result> results = search(m_factory, image);
+    const QVector<Decoder::Result> results = Decoder(m_factory).map(searchImage(image, PictureSearch::Enlarging));
     m_sourceImage = image;
     emit sourceImageChanged();
 

@@ -1,6 +1,8 @@
 // Turns a picture of a barcode into a new barcode of the library.
 #pragma once
 
+#include "reading/PictureSearch.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
@@ -35,7 +37,7 @@ class Importer : public QObject
 
 public:
     /// A side longer than this ends the enlarging.
-    static constexpr int MAX_SEARCH_SIDE = 1024;
+    static constexpr int MAX_SEARCH_SIDE = MAX_ENLARGED_SIDE;
     /// The text shown when no barcode was found.
     static const QString NOT_FOUND_TEXT;
 
