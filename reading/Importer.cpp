@@ -9,6 +9,7 @@
 #include "reading/IBarcodeLibrary.h"
 #include "reading/ImageLimit.h"
 #include "reading/PictureSearch.h"
+#include "reading/SymbolSearch.h"
 #include "rendering/Export.h"
 
 #include <QClipboard>
@@ -25,28 +26,6 @@ namespace
 // The preview shows the barcode as the gallery does: at 300 dpi, at most 1024 pixels on the longer side.
 constexpr double PREVIEW_DPI = 300.0;
 constexpr int PREVIEW_MAX_PIXELS = 1024;
-
-// Every barcode found, trying the image at its own size and then doubled while neither side passes the limit and
-// the doubled image stays within the pixel bound. `image` ends as the last size tried.
-QVector<Decoder::Result> search(const std::shared_ptr<BarcodesLib::GeneratorsFactory>& factory, QImage& image)
-{
-    QVector<Decoder::Result> results;
-    if (image.isNull())
-        return results;
-    for (;;)
-    {
-        results = Decoder(factory).decode(image);
-        if (!results.isEmpty())
-            break;
-        if (image.width() > Importer::MAX_SEARCH_SIDE || image.height() > Importer::MAX_SEARCH_SIDE)
-            break;
-        const QSize doubled = image.size() * 2;
-        if (isImageTooLarge(doubled))
-            break;
-        image = image.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return results;
-}
 
 // A picture that another program put on the clipboard: the bytes of an image file for each type it offers.
 using OfferedPictures = QVector<QPair<QByteArray, QString>>;
@@ -173,7 +152,7 @@ void Importer::finishReading(const PictureSearchResult& result)
     else if (!result.decoded)
         showResults(QImage(), {});
     else
-        showResults(result.read.image, Decoder::results(m_factory, result.symbols));
+        showResults(result.read.image, Decoder(m_factory).map(result.symbols));
     emit readingChanged();
 }
 
@@ -200,7 +179,7 @@ void Importer::setState(const QImage& source, const QString& rawData)
 void Importer::loadImage(const QImage& source)
 {
     QImage image = source;
-    const QVector<Decoder::Result> results = search(m_factory, image);
+    const QVector<Decoder::Result> results = Decoder(m_factory).map(searchImage(image, PictureSearch::Enlarging));
     showResults(image, results);
 }
 

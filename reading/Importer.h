@@ -2,6 +2,7 @@
 #pragma once
 
 #include "reading/Decoder.h"
+#include "reading/PictureSearch.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,10 +14,7 @@
 #include <memory>
 
 class IBarcodeLibrary;
-class PictureReadCancel;
 struct BoundedImage;
-struct PictureReadOptions;
-struct PictureSearchResult;
 
 namespace BarcodesLib
 {
@@ -46,7 +44,7 @@ class Importer : public QObject
 
 public:
     /// A side longer than this ends the enlarging.
-    static constexpr int MAX_SEARCH_SIDE = 1024;
+    static constexpr int MAX_SEARCH_SIDE = MAX_ENLARGED_SIDE;
     /// The text shown when no barcode was found.
     static const QString NOT_FOUND_TEXT;
     /// The text shown in place of the data while a picture is being read.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "reading/ImageLimit.h"
+#include "reading/PictureSearch.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -44,6 +45,23 @@ QString pictureDecoderFailedText();
 /// The child makes the same checks of the format and the size as the caller made before it.
 BoundedImage decodeInChild(const QByteArray& bytes);
 
+/// What a child is asked besides decoding the picture.
+struct PictureReaderRequest
+{
+    bool search = false;                 ///< the picture is searched for barcodes, and the symbols come back
+    PictureSearch how = PictureSearch::Once;
+    bool wantImage = true;               ///< the picture comes back (the last size searched)
+};
+
+/// The request as the child's last argument, and the argument back as a request (false for no request of ours).
+QByteArray pictureReaderRequestArgument(const PictureReaderRequest& request);
+bool readPictureReaderRequest(const char* argument, PictureReaderRequest& request);
+
+/// Decodes the bytes in a child and, when asked, searches them there. Every wait (the child's answers, its end) gives
+/// up within a tenth of a second of the cancel, which ends the child's process group at once.
+PictureSearchResult runPictureReader(const QByteArray& bytes, const PictureReaderRequest& request,
+                                     const PictureReadCancel* cancel);
+
 /// How the last child ended: for the log and for tests.
 struct PictureReaderRun
 {
@@ -77,5 +95,10 @@ void answerPeakMemory();
 void answerRefusal(const BoundedImage& refusal);
 void answerNoPicture();
 void answerOutOfMemory();
-/// The picture as 32-bit pixels (ARGB32, or RGB32 where it has no alpha channel).
+/// The symbols the search found: at most MAX_FOUND_SYMBOLS, each with its format, its text and its add-on, every
+/// length bounded; a symbol longer than the bounds is left out.
+void answerSymbols(const QVector<FoundSymbol>& symbols);
+/// The picture was decoded and searched at this size, and no pixel comes back.
+void answerSearched(const QSize& size);
+/// The picture as 32-bit pixels (ARGB32, premultiplied or not, or RGB32 where it has no alpha channel).
 bool answerImage(const QImage& image);

@@ -2,11 +2,13 @@
 // from its standard input and answers on its standard output (reading/PictureReader.h), never shows anything and has
 // no crash handler: a decoder that crashes ends only this process.
 //
-// Arguments: CPU-SECONDS BASE-BYTES BYTES-PER-PIXEL MAX-BYTES, the limits of PictureReaderLimits.
+// Arguments: CPU-SECONDS BASE-BYTES BYTES-PER-PIXEL MAX-BYTES, the limits of PictureReaderLimits, then the request
+// (PictureReaderRequest): the picture alone, or its search and what comes back of it.
 #include "reading/PictureReader.h"
 
 #include "reading/PictureConfinement.h"
 #include "reading/PictureFormats.h"
+#include "reading/SymbolSearch.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -135,7 +137,8 @@ bool failedForMemory(const QSize& size)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
+    PictureReaderRequest request;
+    if (argc != 6 || !readPictureReaderRequest(argv[5], request))
         return EXIT_USAGE;
     PictureReaderLimits limits;
     limits.cpuSeconds = std::atoi(argv[1]);
@@ -182,14 +185,32 @@ int main(int argc, char** argv)
     answerFilesLocked(lockPictureReaderFiles());
 
     errno = 0;
-    const BoundedImage read = decodePicture(bytes, headers, limitMemory);
-    answerPeakMemory();
+    BoundedImage read = decodePicture(bytes, headers, limitMemory);
     if (!read.refusal.isEmpty())
+    {
+        answerPeakMemory();
         answerRefusal(read);
-    else if (read.image.isNull() && failedForMemory(read.size))
-        answerOutOfMemory();
-    else if (read.image.isNull())
-        answerNoPicture();
+        return 0;
+    }
+    if (read.image.isNull())
+    {
+        answerPeakMemory();
+        if (failedForMemory(read.size))
+            answerOutOfMemory();
+        else
+            answerNoPicture();
+        return 0;
+    }
+    if (request.search)
+    {
+        prepareForSearch(read.image);
+        if (read.image.isNull())
+            outOfMemory();
+        answerSymbols(searchImage(read.image, request.how));
+    }
+    answerPeakMemory();
+    if (!request.wantImage)
+        answerSearched(read.image.size());
     else if (!answerImage(read.image))
         return EXIT_USAGE;
     return 0;
