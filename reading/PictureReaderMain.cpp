@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QThreadPool>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -205,6 +206,9 @@ int main(int argc, char** argv)
     }
     if (request.search)
     {
+        // Qt converts and scales a large picture on its thread pool; each thread's stack counts against the memory
+        // limit, so a few threads do, however many processors the machine has.
+        QThreadPool::globalInstance()->setMaxThreadCount(qMin(QThreadPool::globalInstance()->maxThreadCount(), 4));
         prepareForSearch(read.image);
         if (read.image.isNull())
             outOfMemory();
