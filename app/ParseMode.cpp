@@ -26,6 +26,8 @@ int Application::runParse()
     {
         // The format comes from the file's first bytes; a picture too large, or of a format not read, is refused before
         // it is decoded. The picture reader decodes and searches it; a stop request ends the reader at once.
+        if (stopRequestedBeforeWork())
+            return 1;
         const PictureReadCancel stop([] { return stopRequest() != 0; });
         PictureReadOptions options;
         options.search = PictureSearch::Once;

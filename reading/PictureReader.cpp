@@ -301,22 +301,37 @@ Answer readAnswers(AnswerPipe& pipe, PictureReaderRun& run)
     return answer;
 }
 
-// Waits for the child to end until the deadline or the cancel, then ends its process group. True when it ended by
-// itself.
-bool waitForChild(pid_t child, Clock::time_point deadline, const PictureReadCancel* cancel, int& status,
-                  rusage& usage)
+// How a child ended.
+enum class ChildEnd
+{
+    ByItself,
+    AtTheDeadline, // its process group was ended
+    Cancelled,     // its process group was ended
+};
+
+// Waits for the child to end until the deadline or the cancel, then ends its process group.
+ChildEnd waitForChild(pid_t child, Clock::time_point deadline, const PictureReadCancel* cancel, int& status,
+                      rusage& usage)
 {
     const int handle = int(syscall(SYS_pidfd_open, child, 0));
-    bool ended = false;
-    while (!ended)
+    ChildEnd end = ChildEnd::AtTheDeadline;
+    for (;;)
     {
         const pid_t waited = wait4(child, &status, WNOHANG, &usage);
         if (waited == child)
-            return true;
+        {
+            end = ChildEnd::ByItself;
+            break;
+        }
         if (waited < 0 && errno != EINTR)
             break;
+        if (isCancelled(cancel))
+        {
+            end = ChildEnd::Cancelled;
+            break;
+        }
         const int left = millisecondsLeft(deadline);
-        if (left == 0 || isCancelled(cancel))
+        if (left == 0)
             break;
         if (handle >= 0)
         {
@@ -330,11 +345,13 @@ bool waitForChild(pid_t child, Clock::time_point deadline, const PictureReadCanc
     }
     if (handle >= 0)
         close(handle);
+    if (end == ChildEnd::ByItself)
+        return end;
     kill(-child, SIGKILL);
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR)
     {
     }
-    return false;
+    return end;
 }
 
 // The input as a file of memory, which the child reads as its standard input.
@@ -452,10 +469,11 @@ PictureReaderLimits pictureReaderLimits()
     return g_limits;
 }
 
-qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels)
+qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels, int decoderBytesPerPixel)
 {
-    const qint64 perPixel = qMin<qint64>(pixels, limits.maxBytes / qMax(1, limits.bytesPerPixel));
-    return qMin(limits.maxBytes, limits.baseBytes + perPixel * limits.bytesPerPixel);
+    const int bytesPerPixel = qMax(1, limits.bytesPerPixel + qMax(0, decoderBytesPerPixel));
+    const qint64 perPixel = qMin<qint64>(pixels, limits.maxBytes / bytesPerPixel);
+    return qMin(limits.maxBytes, limits.baseBytes + perPixel * bytesPerPixel);
 }
 
 QString pictureNeedsMoreMemoryText(qint64 bytes)
@@ -546,11 +564,10 @@ PictureSearchResult runPictureReader(const QByteArray& bytes, const PictureReade
     int status = 0;
     rusage usage = {};
     const bool waited = !pipe.timedOut() && !pipe.cancelled();
-    const bool endedByItself = waited && waitForChild(child, deadline, cancel, status, usage);
-    if (!waited)
-        waitForChild(child, Clock::now(), nullptr, status, usage);
+    const ChildEnd end = waited ? waitForChild(child, deadline, cancel, status, usage)
+                                : waitForChild(child, Clock::now(), nullptr, status, usage);
     g_lastRun = run;
-    if (isCancelled(cancel))
+    if (pipe.cancelled() || end == ChildEnd::Cancelled)
     {
         PictureSearchResult cancelled;
         cancelled.cancelled = true;
@@ -571,7 +588,7 @@ PictureSearchResult runPictureReader(const QByteArray& bytes, const PictureReade
         result.symbols = answer.symbols;
         return result;
     }
-    result.read.refusal = failure(endedByItself, status, usage, answer, run, limits);
+    result.read.refusal = failure(waited && end == ChildEnd::ByItself, status, usage, answer, run, limits);
     return result;
 }
 

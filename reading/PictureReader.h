@@ -30,8 +30,9 @@ struct PictureReaderLimits
 void setPictureReaderLimits(const PictureReaderLimits& limits);
 PictureReaderLimits pictureReaderLimits();
 
-/// The memory a child may take for a picture of `pixels` declared pixels (0 when the size is not yet known).
-qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels);
+/// The memory a child may take for a picture of `pixels` declared pixels (0 when the size is not yet known), whose
+/// decoder takes `decoderBytesPerPixel` more for each pixel (PictureFormat::decoderBytesPerPixel).
+qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels, int decoderBytesPerPixel = 0);
 
 /// "The picture needs more memory than %1 MB to read".
 QString pictureNeedsMoreMemoryText(qint64 bytes);

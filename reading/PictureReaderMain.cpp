@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QThreadPool>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -122,13 +123,13 @@ qint64 pixelsOf(const QSize& size)
     return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 
-// Whether the decoder failed for memory: it said so, or the picture's 32-bit pixels alone do not fit in what the limit
-// leaves (a refused allocation does not always leave a word behind).
-bool failedForMemory(const QSize& size)
+// Whether the decoder failed for memory: it said so, or the picture's 32-bit pixels and the decoder's own pixels do not
+// fit in what the limit leaves (a refused allocation does not always leave a word behind).
+bool failedForMemory(const QSize& size, int decoderBytesPerPixel)
 {
     if (g_allocationRefused || errno == ENOMEM)
         return true;
-    void* pixels = std::malloc(size_t(4 * pixelsOf(size)));
+    void* pixels = std::malloc(size_t((4 + decoderBytesPerPixel) * pixelsOf(size)));
     std::free(pixels);
     return pixels == nullptr;
 }
@@ -174,8 +175,10 @@ int main(int argc, char** argv)
         application = std::make_unique<QGuiApplication>(applicationArgc, applicationArgv);
     loadDecoders(headers.format->decoder, document);
 
-    const auto limitMemory = [&limits](const QSize& size) {
-        const qint64 limit = limitPictureReaderMemory(pictureMemoryLimit(limits, pixelsOf(size)), limits.maxBytes);
+    const int decoderBytesPerPixel = headers.format->decoderBytesPerPixel;
+    const auto limitMemory = [&limits, decoderBytesPerPixel](const QSize& size) {
+        const qint64 limit = limitPictureReaderMemory(
+            pictureMemoryLimit(limits, pixelsOf(size), decoderBytesPerPixel), limits.maxBytes);
         if (limit > 0)
             answerMemoryLimit(limit);
         return limit > 0;
@@ -195,7 +198,7 @@ int main(int argc, char** argv)
     if (read.image.isNull())
     {
         answerPeakMemory();
-        if (failedForMemory(read.size))
+        if (failedForMemory(read.size, decoderBytesPerPixel))
             answerOutOfMemory();
         else
             answerNoPicture();
@@ -203,6 +206,9 @@ int main(int argc, char** argv)
     }
     if (request.search)
     {
+        // Qt converts and scales a large picture on its thread pool; each thread's stack counts against the memory
+        // limit, so a few threads do, however many processors the machine has.
+        QThreadPool::globalInstance()->setMaxThreadCount(qMin(QThreadPool::globalInstance()->maxThreadCount(), 4));
         prepareForSearch(read.image);
         if (read.image.isNull())
             outOfMemory();

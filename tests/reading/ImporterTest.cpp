@@ -7,6 +7,7 @@
 #include "model/SavedBarcode.h"
 #include "reading/IBarcodeLibrary.h"
 #include "reading/ImageLimit.h"
+#include "reading/PictureFormats.h"
 #include "reading/PictureReader.h"
 #include "tests/support/CraftedImages.h"
 #include "tests/support/HostilePictures.h"
@@ -481,7 +482,9 @@ TEST_F(ImporterTest, PicturesThatCrashHangOrFillTheirDecoderEndInOneLineWithinTh
             const PictureReaderRun run = lastPictureReaderRun();
             if (run.count > children && run.memoryLimit > 0)
             {
-                EXPECT_LE(run.memoryLimit, pictureMemoryLimit(limits, pixels));
+                const PictureFormat* format = pictureFormat(picture.bytes.left(64));
+                EXPECT_LE(run.memoryLimit,
+                          pictureMemoryLimit(limits, pixels, format ? format->decoderBytesPerPixel : 0));
                 // A child that was ended, or crashed, tells no peak; the kernel held it to the limit all the same.
                 EXPECT_LT(run.peakBytes, run.memoryLimit);
                 EXPECT_TRUE(run.filesLocked);
