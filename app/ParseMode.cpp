@@ -2,8 +2,9 @@
 #include "app/Application.h"
 #include "app/ParametersParser.h"
 #include "common/QStringFormatter.h"
+#include "platform/Platform.h"
 #include "reading/Decoder.h"
-#include "reading/ImageLimit.h"
+#include "reading/PictureSearch.h"
 
 #include <cstdio>
 #include <spdlog/spdlog.h>
@@ -24,22 +25,30 @@ int Application::runParse()
     try
     {
         // The format comes from the file's first bytes; a picture too large, or of a format not read, is refused before
-        // it is decoded.
-        const BoundedImage read = loadBoundedImage(args.constFirst());
-        if (!read.refusal.isEmpty())
+        // it is decoded. The picture reader decodes and searches it; a stop request ends the reader at once.
+        if (stopRequestedBeforeWork())
+            return 1;
+        const PictureReadCancel stop([] { return stopRequest() != 0; });
+        PictureReadOptions options;
+        options.search = PictureSearch::Once;
+        options.cancel = &stop;
+        const PictureSearchResult found = searchPictureFile(args.constFirst(), options);
+        if (found.cancelled)
         {
-            spdlog::error("{}", read.refusal);
+            spdlog::warn("{} received: the picture's reading ends, the program ends", signalName(stopRequest()));
             return 1;
         }
-        if (read.image.isNull())
+        if (!found.read.refusal.isEmpty())
+        {
+            spdlog::error("{}", found.read.refusal);
+            return 1;
+        }
+        if (!found.decoded)
         {
             spdlog::error("UNABLE TO LOAD IMAGE");
             return 1;
         }
-        if (stopRequestedBeforeWork())
-            return 1;
-        Decoder decoder(m_factory);
-        const QVector<Decoder::Result> results = decoder.decode(read.image);
+        const QVector<Decoder::Result> results = Decoder(m_factory).map(found.symbols);
         if (results.isEmpty())
         {
             spdlog::info("BARCODE NOT FOUND");

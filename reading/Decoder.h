@@ -1,12 +1,12 @@
-// Reads the barcodes in an image with QZXing and maps each symbol found to one of our symbologies.
+// Maps the barcodes that the search found in a picture to our symbologies, and searches the program's own pictures.
 #pragma once
 
-#include <QObject>
-#include <QRectF>
+#include "reading/PictureSearch.h"
+
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
-#include <QZXing.h>
 #include <memory>
 #include <ostream>
 
@@ -15,20 +15,10 @@ namespace BarcodesLib
 class GeneratorsFactory;
 }
 
-/// One decoder serves several decode calls on the thread that made it; it is not shared between threads.
-class Decoder : public QObject
+/// One decoder serves several calls on the thread that made it; it is not shared between threads.
+class Decoder
 {
-    Q_OBJECT
 public:
-    /// One symbol as the reader reported it.
-    struct Tag
-    {
-        QString format;       ///< the reader's format name, such as "QR_CODE"
-        QString text;         ///< the decoded text
-        QRectF rect;          ///< the symbol's position in the image; empty until the reader reports it
-        QVariantMap metadata; ///< the reader's result metadata, keyed by the reader's names
-    };
-
     /// One barcode found in an image.
     struct Result
     {
@@ -43,24 +33,19 @@ public:
 
     /// Every barcode found in one plain pass over the image as it is (no inverted image, no rotation); images
     /// larger than 999 x 999 pixels are scaled down to fit first. Empty for a null image, an image without a
-    /// readable symbol, or a symbol of a format we have no symbology for.
+    /// readable symbol, or a symbol of a format we have no symbology for. Only for pictures the program made itself:
+    /// an outside picture is searched by the picture reader (reading/PictureSearch.h).
     QVector<Result> decode(const QImage& image);
 
-public slots:
-    void tagFoundAdvanced(const QString& tag, const QString& format, const QString& charSet,
-                          const QVariantMap& metadata);
-    void tagFoundAdvanced(const QString& tag, const QString& format, const QString& charSet, const QRectF& rect);
+    /// The barcodes of the symbols found, in their order: a symbol of a format we have no symbology for, or whose
+    /// data its symbology does not take, gives none.
+    QVector<Result> map(const QVector<FoundSymbol>& symbols) const;
 
 private:
-    void processTag(const Tag& tag);
-    void addIsbnOrEanResult(const Tag& tag);
-    void addResult(const QString& generatorId, const QString& text, const QString& name, const QString& type,
-                   const QVariantMap& metadata);
+    void addResult(QVector<Result>& results, const QString& generatorId, const QString& text, const QString& name,
+                   const QString& type, const QVariantMap& metadata) const;
 
     std::shared_ptr<BarcodesLib::GeneratorsFactory> m_factory;
-    QZXing m_reader;
-    QVector<Tag> m_tags;
-    QVector<Result> m_results;
 };
 
 void PrintTo(const Decoder::Result& result, std::ostream* out);

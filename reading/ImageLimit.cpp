@@ -141,6 +141,7 @@ BoundedImage loadBoundedImage(const QString& path)
     switch (readPictureFile(path, data, MAX_PICTURE_BYTES, waitSeconds))
     {
     case PictureFileRead::NotRead:
+    case PictureFileRead::Cancelled:
         return BoundedImage();
     case PictureFileRead::TooLong:
         return refused(pictureTooLongText());

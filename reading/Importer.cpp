@@ -8,12 +8,15 @@
 #include "reading/Decoder.h"
 #include "reading/IBarcodeLibrary.h"
 #include "reading/ImageLimit.h"
+#include "reading/PictureSearch.h"
+#include "reading/SymbolSearch.h"
 #include "rendering/Export.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QThread>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
 
@@ -24,64 +27,40 @@ namespace
 constexpr double PREVIEW_DPI = 300.0;
 constexpr int PREVIEW_MAX_PIXELS = 1024;
 
-// Every barcode found, trying the image at its own size and then doubled while neither side passes the limit and
-// the doubled image stays within the pixel bound. `image` ends as the last size tried.
-QVector<Decoder::Result> search(const std::shared_ptr<BarcodesLib::GeneratorsFactory>& factory, QImage& image)
-{
-    QVector<Decoder::Result> results;
-    if (image.isNull())
-        return results;
-    for (;;)
-    {
-        results = Decoder(factory).decode(image);
-        if (!results.isEmpty())
-            break;
-        if (image.width() > Importer::MAX_SEARCH_SIDE || image.height() > Importer::MAX_SEARCH_SIDE)
-            break;
-        const QSize doubled = image.size() * 2;
-        if (isImageTooLarge(doubled))
-            break;
-        image = image.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return results;
-}
+// A picture that another program put on the clipboard: the bytes of an image file for each type it offers.
+using OfferedPictures = QVector<QPair<QByteArray, QString>>;
 
-// The clipboard's picture. Another program offers it as the bytes of an image file ("image/png" and the like), which
-// are read with the size bound, each format offered in turn until one gives a picture or is refused for its size (the
-// same picture in another format would be too); a format that is not read gives way to the next one, and tells why
-// when none gives a picture. Only a picture that is already decoded (put there by this program) is taken as it is.
-BoundedImage clipboardImage()
+// Each offered picture in turn until one gives a picture or is refused for its size (the same picture in another
+// format would be too); a format that is not read gives way to the next one, and tells why when none gives a picture.
+PictureSearchResult searchOffered(const OfferedPictures& offered, const PictureReadOptions& options)
 {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
-        return BoundedImage();
-    bool offersFiles = false;
-    BoundedImage refusal;
-    for (const QString& format : mime->formats())
+    PictureSearchResult refusal;
+    for (const auto& [bytes, type] : offered)
     {
-        if (!format.startsWith(QLatin1String("image/")))
-            continue;
-        offersFiles = true;
-        BoundedImage read = loadBoundedImageData(mime->data(format), format.section(QLatin1Char('/'), 1));
-        if (!read.image.isNull() || (!read.refusal.isEmpty() && !read.formatNotRead))
-            return read;
-        if (refusal.refusal.isEmpty())
-            refusal = read;
+        PictureSearchResult result = searchPictureData(bytes, type, options);
+        if (result.cancelled || result.decoded || (!result.read.refusal.isEmpty() && !result.read.formatNotRead))
+            return result;
+        if (refusal.read.refusal.isEmpty())
+            refusal = result;
     }
-    if (offersFiles || !mime->hasImage())
-        return refusal;
-    BoundedImage result;
-    result.image = qvariant_cast<QImage>(mime->imageData());
-    return result;
+    return refusal;
 }
 
 } // namespace
 
 const QString Importer::NOT_FOUND_TEXT = QStringLiteral("BARCODE NOT FOUND");
+const QString Importer::READING_TEXT = QStringLiteral("Reading the picture\u2026");
 
 Importer::Importer(std::shared_ptr<BarcodesLib::GeneratorsFactory> factory, std::shared_ptr<IBarcodeLibrary> library)
     : m_factory(std::move(factory)), m_library(std::move(library))
 {
+}
+
+Importer::~Importer()
+{
+    endReading();
+    for (QThread* thread : findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly))
+        thread->wait();
 }
 
 void Importer::loadSourceImage(QUrl url)
@@ -89,34 +68,106 @@ void Importer::loadSourceImage(QUrl url)
     const QString path = url.toLocalFile();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    load(loadBoundedImage(path));
+    startReading([path](const PictureReadOptions& options) { return searchPictureFile(path, options); });
 }
 
 void Importer::loadSourceImageData(QByteArray data)
 {
-    load(loadBoundedImageData(data));
+    startReading([data](const PictureReadOptions& options) { return searchPictureData(data, QString(), options); });
 }
 
 void Importer::loadSourceImageFromClipboard()
 {
-    load(clipboardImage());
+    // Another program offers its picture as the bytes of an image file ("image/png" and the like), which are read
+    // as any outside picture; only a picture that is already decoded (put there by this program) is taken as it is.
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    OfferedPictures offered;
+    for (const QString& format : mime ? mime->formats() : QStringList())
+    {
+        if (format.startsWith(QLatin1String("image/")))
+            offered.append({mime->data(format), format.section(QLatin1Char('/'), 1)});
+    }
+    if (!offered.isEmpty())
+    {
+        startReading([offered](const PictureReadOptions& options) { return searchOffered(offered, options); });
+        return;
+    }
+    const QImage own = mime && mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
+    if (endReading())
+        emit readingChanged();
+    loadImage(own);
 }
 
-void Importer::load(const BoundedImage& read)
+void Importer::cancel()
 {
-    if (!read.refusal.isEmpty())
-        refuseImage(read.refusal);
+    if (!endReading())
+        return;
+    setState(QImage(), QString());
+    emit readingChanged();
+}
+
+bool Importer::endReading()
+{
+    if (!m_reading)
+        return false;
+    m_reading->cancel();
+    m_reading.reset();
+    return true;
+}
+
+void Importer::startReading(Reading read)
+{
+    const bool wasReading = endReading();
+    auto cancel = std::make_shared<PictureReadCancel>();
+    m_reading = cancel;
+    QThread* thread = QThread::create([this, cancel, read = std::move(read)] {
+        PictureReadOptions options;
+        options.search = PictureSearch::Enlarging;
+        options.wantImage = true;
+        options.cancel = cancel.get();
+        const PictureSearchResult result = read(options);
+        // Shown only while this reading is still the one in hand; the importer waits for this thread at its end.
+        QMetaObject::invokeMethod(
+            this,
+            [this, cancel, result] {
+                if (m_reading == cancel && !result.cancelled)
+                    finishReading(result);
+            },
+            Qt::QueuedConnection);
+    });
+    // A child of the importer until it has ended: its result comes before its deletion.
+    thread->setParent(this);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    setState(QImage(), READING_TEXT);
+    if (!wasReading)
+        emit readingChanged();
+}
+
+void Importer::finishReading(const PictureSearchResult& result)
+{
+    m_reading.reset();
+    if (!result.read.refusal.isEmpty())
+        refuseImage(result.read.refusal);
+    else if (!result.decoded)
+        showResults(QImage(), {});
     else
-        loadImage(read.image);
+        showResults(result.read.image, Decoder(m_factory).map(result.symbols));
+    emit readingChanged();
 }
 
 void Importer::refuseImage(const QString& reason)
 {
     spdlog::warn("{}", reason);
-    m_sourceImage = QImage();
+    setState(QImage(), reason);
+}
+
+void Importer::setState(const QImage& source, const QString& rawData)
+{
+    m_sourceImage = source;
     emit sourceImageChanged();
     m_canImport = false;
-    m_rawData = reason;
+    m_rawData = rawData;
     m_name.clear();
     m_barcode.clear();
     m_renderedImage = QImage();
@@ -128,8 +179,13 @@ void Importer::refuseImage(const QString& reason)
 void Importer::loadImage(const QImage& source)
 {
     QImage image = source;
-    const QVector<Decoder::Result> results = search(m_factory, image);
-    m_sourceImage = image;
+    const QVector<Decoder::Result> results = Decoder(m_factory).map(searchImage(image, PictureSearch::Enlarging));
+    showResults(image, results);
+}
+
+void Importer::showResults(const QImage& searched, const QVector<Decoder::Result>& results)
+{
+    m_sourceImage = searched;
     emit sourceImageChanged();
 
     m_canImport = false;

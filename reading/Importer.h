@@ -1,12 +1,16 @@
 // Turns a picture of a barcode into a new barcode of the library.
 #pragma once
 
+#include "reading/Decoder.h"
+#include "reading/PictureSearch.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class IBarcodeLibrary;
@@ -21,8 +25,12 @@ class GeneratorsFactory;
 /// shows the decoded data and a preview, and writes the found barcode as a new library file. A picture of more than
 /// MAX_IMAGE_PIXELS is refused from its header's size before it is decoded ("The image is too large: %1 x %2
 /// pixels" in place of the data), as is one whose size cannot be told before decoding or one of a format that is not
-/// read ("MNG pictures are not read"). Each load replaces the whole state. GUI thread only; decoding and rendering
-/// run synchronously.
+/// read ("MNG pictures are not read"). Each load replaces the whole state. GUI thread only.
+///
+/// An outside picture (a file, dropped or fetched bytes, another program's clipboard picture) is read, decoded and
+/// searched by the picture reader while the window goes on: the state shows READING_TEXT in place of the data until
+/// the reading ends. A new load, cancel() or the importer's end ends the reading in hand, whose result is never shown.
+/// The program's own pictures (loadImage, the clipboard's decoded picture) are searched at once, in process.
 class Importer : public QObject
 {
     Q_OBJECT
@@ -32,14 +40,19 @@ class Importer : public QObject
     Q_PROPERTY(QString rawData READ rawData NOTIFY rawDataChanged)
     Q_PROPERTY(bool renderedImageValid READ renderedImageValid NOTIFY renderedImageChanged)
     Q_PROPERTY(QImage renderedImage READ renderedImage NOTIFY renderedImageChanged)
+    Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
 
 public:
     /// A side longer than this ends the enlarging.
-    static constexpr int MAX_SEARCH_SIDE = 1024;
+    static constexpr int MAX_SEARCH_SIDE = MAX_ENLARGED_SIDE;
     /// The text shown when no barcode was found.
     static const QString NOT_FOUND_TEXT;
+    /// The text shown in place of the data while a picture is being read.
+    static const QString READING_TEXT;
 
     Importer(std::shared_ptr<BarcodesLib::GeneratorsFactory> factory, std::shared_ptr<IBarcodeLibrary> library);
+    /// Ends the reading in hand and waits for its thread, which ends within moments.
+    ~Importer() override;
 
     /// Searches the image file at the URL's local path; nothing at all happens when no file exists there.
     Q_INVOKABLE void loadSourceImage(QUrl url);
@@ -47,6 +60,8 @@ public:
     Q_INVOKABLE void loadSourceImageData(QByteArray data);
     /// Searches the clipboard's image; a clipboard without one ends as "not found".
     Q_INVOKABLE void loadSourceImageFromClipboard();
+    /// Ends the reading in hand, if any, and empties the state; its result is never shown.
+    Q_INVOKABLE void cancel();
     /// Writes the found barcode to a free "<name>.json" of the library and returns its path; "" on failure
     /// (logged). The state stays, so the import can be tried again.
     Q_INVOKABLE QString importBarcode();
@@ -60,6 +75,8 @@ public:
     QString rawData() const { return m_rawData; }
     bool renderedImageValid() const { return !m_renderedImage.isNull(); }
     QImage renderedImage() const { return m_renderedImage; }
+    /// True while an outside picture is being read.
+    bool reading() const { return m_reading != nullptr; }
     /// The found symbology's display name, the base of the new file's name; "" when nothing was found.
     QString name() const { return m_name; }
     /// The found barcode in its saved form; empty when nothing was found.
@@ -70,11 +87,22 @@ signals:
     void canImportChanged();
     void rawDataChanged();
     void renderedImageChanged();
+    void readingChanged();
 
 private:
-    void load(const BoundedImage& read);
+    using Reading = std::function<PictureSearchResult(const PictureReadOptions&)>;
+
+    /// Ends the reading in hand, if any, and starts `read` on a thread of its own; the state shows READING_TEXT.
+    void startReading(Reading read);
+    /// Ends the reading in hand; its thread drops its result. False when none was in hand.
+    bool endReading();
+    void finishReading(const PictureSearchResult& result);
     /// Ends a search without decoding: no source image, no barcode, and the reason in place of the data.
     void refuseImage(const QString& reason);
+    /// Shows the image searched and what was found in it.
+    void showResults(const QImage& searched, const QVector<Decoder::Result>& results);
+    /// Replaces the whole state: the source image, the text in place of the data and no barcode.
+    void setState(const QImage& source, const QString& rawData);
     QString writeBarcode() const;
 
     std::shared_ptr<BarcodesLib::GeneratorsFactory> m_factory;
@@ -85,4 +113,7 @@ private:
     QImage m_renderedImage;
     QVariantMap m_barcode;
     QString m_name;
+    /// The cancel of the reading in hand; null when none is. Each reading's thread is a child of the importer until
+    /// it has ended.
+    std::shared_ptr<PictureReadCancel> m_reading;
 };

@@ -14,17 +14,17 @@ namespace
 // its headers and the check that refuses some of its pictures. Only the formats a picture of a barcode comes in are
 // read: those of cameras, scanners, screenshots and the programs that make barcodes.
 constexpr std::array<PictureFormat, 10> PICTURE_FORMATS = {{
-    {"PNG", "png", pngSize, nullptr},
-    {"JPEG", "jpeg", jpegSize, nullptr},
-    {"GIF", "gif", gifSize, nullptr},
-    {"BMP", "bmp", bmpSize, nullptr},
-    {"TIFF", "tiff", tiffSize, tiffRefusal},
+    {"PNG", "png", pngSize, nullptr, 0},
+    {"JPEG", "jpeg", jpegSize, nullptr, 0},
+    {"GIF", "gif", gifSize, nullptr, 0},
+    {"BMP", "bmp", bmpSize, nullptr, 0},
+    {"TIFF", "tiff", tiffSize, tiffRefusal, 0},
     // 5
-    {"WebP", "webp", webpSize, nullptr},
-    {"PBM", "pbm", pnmSize, nullptr},
-    {"PGM", "pgm", pnmSize, nullptr},
-    {"PPM", "ppm", pnmSize, nullptr},
-    {"SVG", "svg", nullptr, nullptr},
+    {"WebP", "webp", webpSize, nullptr, 4},
+    {"PBM", "pbm", pnmSize, nullptr, 0},
+    {"PGM", "pgm", pnmSize, nullptr, 0},
+    {"PPM", "ppm", pnmSize, nullptr, 0},
+    {"SVG", "svg", nullptr, nullptr, 0},
 }};
 
 const PictureFormat* formatNamed(const char* name)

@@ -17,6 +17,9 @@ struct PictureFormat
     QSize (*size)(const PictureBytes& bytes);
     /// Null, or a check that refuses some pictures of the format (TIFF compression); "" = accepted.
     QString (*refusal)(const PictureBytes& bytes);
+    /// The memory its decoder takes for each pixel beside the decoded picture itself: libwebp decodes a lossless
+    /// picture into 32-bit pixels of its own before Qt's copy; the other decoders write into the picture as they go.
+    int decoderBytesPerPixel;
 };
 
 /// The format that the picture's first bytes (its first 64, or all of a shorter one) are of; null when it is none of

@@ -1,6 +1,7 @@
 #include "reading/PictureReader.h"
 
 #include "reading/PictureFormats.h"
+#include "reading/SymbolFormats.h"
 
 #include <QBuffer>
 #include <QByteArrayList>
@@ -46,8 +47,23 @@ constexpr char ANSWER_REFUSAL = 'R';      // one byte, 1 when refused for the si
 constexpr char ANSWER_NO_PICTURE = 'N';
 constexpr char ANSWER_OUT_OF_MEMORY = 'M';
 constexpr char ANSWER_IMAGE = 'I'; // qint32 width, height and QImage format, then the rows
+constexpr char ANSWER_SYMBOL = 'Y'; // qint32 length and UTF-8 bytes of the format, of the text, of the add-on
+constexpr char ANSWER_SEARCHED = 'E'; // qint32 width, height: decoded and searched, no pixel follows
 // A refusal's text is short; a longer length is no answer of ours.
 constexpr qint32 MAX_REFUSAL_BYTES = 4096;
+// The bounds of a symbol found: QZXing's format names are short, no symbology holds more than a few thousand
+// characters, and an add-on has five digits. The search reports one symbol a pass.
+constexpr int MAX_FOUND_SYMBOLS = 16;
+constexpr qint32 MAX_FORMAT_BYTES = 64;
+constexpr qint32 MAX_SYMBOL_TEXT_BYTES = 65536;
+constexpr qint32 MAX_ADDON_BYTES = 64;
+// How often a wait asks its cancel.
+constexpr int CANCEL_POLL_MS = 50;
+// The request's words in the child's argument.
+const char* const REQUEST_DECODE = "decode";
+const char* const REQUEST_ONCE = "once";
+const char* const REQUEST_ENLARGING = "enlarging";
+const char* const REQUEST_IMAGE = "+image";
 
 PictureReaderLimits g_limits;
 PictureReaderRun g_lastRun;
@@ -91,14 +107,15 @@ QByteArrayList pictureReaderEnvironment()
     return environment;
 }
 
-// The limits, then the parent, which the child checks is still there once it asked to end with it.
-QByteArrayList pictureReaderCommand(const PictureReaderLimits& limits)
+// The limits, the request, then the parent, which the child checks is still there once it asked to end with it.
+QByteArrayList pictureReaderCommand(const PictureReaderLimits& limits, const PictureReaderRequest& request)
 {
     return {readerPath(),
             QByteArray::number(limits.cpuSeconds),
             QByteArray::number(limits.baseBytes),
             QByteArray::number(limits.bytesPerPixel),
             QByteArray::number(limits.maxBytes),
+            pictureReaderRequestArgument(request),
             QByteArray::number(getpid()),
             QByteArray::number(int(limits.leftOut))};
 }
@@ -121,26 +138,40 @@ int millisecondsLeft(Clock::time_point deadline)
     return int(std::clamp<long long>(left, 0, INT_MAX));
 }
 
-// Reads the child's answers from the pipe until the deadline.
+bool isCancelled(const PictureReadCancel* cancel)
+{
+    return cancel && cancel->isCancelled();
+}
+
+// Reads the child's answers from the pipe until the deadline or the cancel.
 class AnswerPipe
 {
 public:
-    AnswerPipe(int handle, Clock::time_point deadline) : m_handle(handle), m_deadline(deadline) {}
+    AnswerPipe(int handle, Clock::time_point deadline, const PictureReadCancel* cancel)
+        : m_handle(handle), m_deadline(deadline), m_cancel(cancel)
+    {
+    }
 
-    /// Fills `into` with `length` bytes; false at the end of the answers or at the deadline.
+    /// Fills `into` with `length` bytes; false at the end of the answers, at the deadline or at the cancel.
     bool read(char* into, qint64 length)
     {
         while (length > 0)
         {
-            pollfd ready = {m_handle, POLLIN, 0};
-            const int polled = poll(&ready, 1, millisecondsLeft(m_deadline));
-            if (polled < 0 && errno == EINTR)
-                continue;
-            if (polled == 0)
+            if (isCancelled(m_cancel))
+            {
+                m_cancelled = true;
+                return false;
+            }
+            const int left = millisecondsLeft(m_deadline);
+            if (left == 0)
             {
                 m_timedOut = true;
                 return false;
             }
+            pollfd ready = {m_handle, POLLIN, 0};
+            const int polled = poll(&ready, 1, std::min(left, CANCEL_POLL_MS));
+            if ((polled < 0 && errno == EINTR) || polled == 0)
+                continue;
             const ssize_t got = ::read(m_handle, into, size_t(std::min<qint64>(length, qint64(1) << 20)));
             if (got < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
@@ -154,12 +185,28 @@ public:
 
     template <typename T> bool read(T& value) { return read(reinterpret_cast<char*>(&value), sizeof value); }
 
+    /// A text of at most `maxBytes` UTF-8 bytes, its length first; false for a longer one.
+    bool readText(QString& text, qint32 maxBytes)
+    {
+        qint32 length = 0;
+        if (!read(length) || length < 0 || length > maxBytes)
+            return false;
+        QByteArray bytes(length, '\0');
+        if (!read(bytes.data(), length))
+            return false;
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
+
     bool timedOut() const { return m_timedOut; }
+    bool cancelled() const { return m_cancelled; }
 
 private:
     const int m_handle;
     const Clock::time_point m_deadline;
+    const PictureReadCancel* const m_cancel;
     bool m_timedOut = false;
+    bool m_cancelled = false;
 };
 
 // What the child answered.
@@ -169,7 +216,9 @@ struct Answer
     bool outOfMemory = false;
     bool lockTold = false; // the child told whether it could lock files
     bool filterTold = false; // the child told whether it could install its seccomp filter
+    bool decoded = false;    // the picture was decoded (and searched when asked)
     BoundedImage read;
+    QVector<FoundSymbol> symbols;
 };
 
 bool readImage(AnswerPipe& pipe, QImage& image)
@@ -179,7 +228,8 @@ bool readImage(AnswerPipe& pipe, QImage& image)
     qint32 format = 0;
     if (!pipe.read(width) || !pipe.read(height) || !pipe.read(format))
         return false;
-    const bool knownFormat = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    const bool knownFormat = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                             format == QImage::Format_ARGB32_Premultiplied;
     if (width <= 0 || height <= 0 || !knownFormat || isImageTooLarge(QSize(width, height)))
         return false;
     image = QImage(width, height, QImage::Format(format));
@@ -247,8 +297,28 @@ Answer readAnswers(AnswerPipe& pipe, PictureReaderRun& run)
         case ANSWER_OUT_OF_MEMORY:
             answer.outOfMemory = true;
             return answer;
+        case ANSWER_SYMBOL: {
+            FoundSymbol symbol;
+            QString addOn;
+            if (answer.symbols.size() >= MAX_FOUND_SYMBOLS || !pipe.readText(symbol.format, MAX_FORMAT_BYTES) ||
+                !pipe.readText(symbol.text, MAX_SYMBOL_TEXT_BYTES) || !pipe.readText(addOn, MAX_ADDON_BYTES))
+                return answer;
+            if (!addOn.isEmpty())
+                symbol.metadata.insert(QLatin1String(ADDON_METADATA_KEY), addOn);
+            answer.symbols.append(symbol);
+            break;
+        }
+        case ANSWER_SEARCHED: {
+            qint32 width = 0;
+            qint32 height = 0;
+            if (!pipe.read(width) || !pipe.read(height) || width <= 0 || height <= 0)
+                return answer;
+            answer.read.size = QSize(width, height);
+            answer.complete = answer.decoded = true;
+            return answer;
+        }
         case ANSWER_IMAGE:
-            answer.complete = readImage(pipe, answer.read.image);
+            answer.complete = answer.decoded = readImage(pipe, answer.read.image);
             if (answer.complete)
                 answer.read.size = answer.read.image.size();
             return answer;
@@ -259,25 +329,42 @@ Answer readAnswers(AnswerPipe& pipe, PictureReaderRun& run)
     return answer;
 }
 
-// Waits for the child to end until the deadline, then ends its process group. True when it ended by itself.
-bool waitForChild(pid_t child, Clock::time_point deadline, int& status, rusage& usage)
+// How a child ended.
+enum class ChildEnd
+{
+    ByItself,
+    AtTheDeadline, // its process group was ended
+    Cancelled,     // its process group was ended
+};
+
+// Waits for the child to end until the deadline or the cancel, then ends its process group.
+ChildEnd waitForChild(pid_t child, Clock::time_point deadline, const PictureReadCancel* cancel, int& status,
+                      rusage& usage)
 {
     const int handle = int(syscall(SYS_pidfd_open, child, 0));
-    bool ended = false;
-    while (!ended)
+    ChildEnd end = ChildEnd::AtTheDeadline;
+    for (;;)
     {
         const pid_t waited = wait4(child, &status, WNOHANG, &usage);
         if (waited == child)
-            return true;
+        {
+            end = ChildEnd::ByItself;
+            break;
+        }
         if (waited < 0 && errno != EINTR)
             break;
+        if (isCancelled(cancel))
+        {
+            end = ChildEnd::Cancelled;
+            break;
+        }
         const int left = millisecondsLeft(deadline);
         if (left == 0)
             break;
         if (handle >= 0)
         {
             pollfd exited = {handle, POLLIN, 0};
-            poll(&exited, 1, left);
+            poll(&exited, 1, std::min(left, CANCEL_POLL_MS));
         }
         else
         {
@@ -286,11 +373,13 @@ bool waitForChild(pid_t child, Clock::time_point deadline, int& status, rusage& 
     }
     if (handle >= 0)
         close(handle);
+    if (end == ChildEnd::ByItself)
+        return end;
     kill(-child, SIGKILL);
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR)
     {
     }
-    return false;
+    return end;
 }
 
 // The input as a file of memory, which the child reads as its standard input.
@@ -315,9 +404,9 @@ int inputFile(const QByteArray& bytes)
     return handle;
 }
 
-pid_t startReader(int input, int answers, const PictureReaderLimits& limits)
+pid_t startReader(int input, int answers, const PictureReaderLimits& limits, const PictureReaderRequest& request)
 {
-    QByteArrayList arguments = pictureReaderCommand(limits);
+    QByteArrayList arguments = pictureReaderCommand(limits, request);
     QByteArrayList environment = pictureReaderEnvironment();
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(environment);
@@ -386,6 +475,11 @@ template <typename T> bool writeAnswer(const T& value)
     return writeAnswer(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+bool writeText(const QByteArray& text)
+{
+    return writeAnswer(qint32(text.size())) && writeAnswer(text.constData(), text.size());
+}
+
 } // namespace
 
 void setPictureReaderLimits(const PictureReaderLimits& limits)
@@ -398,10 +492,11 @@ PictureReaderLimits pictureReaderLimits()
     return g_limits;
 }
 
-qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels)
+qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels, int decoderBytesPerPixel)
 {
-    const qint64 perPixel = qMin<qint64>(pixels, limits.maxBytes / qMax(1, limits.bytesPerPixel));
-    return qMin(limits.maxBytes, limits.baseBytes + perPixel * limits.bytesPerPixel);
+    const int bytesPerPixel = qMax(1, limits.bytesPerPixel + qMax(0, decoderBytesPerPixel));
+    const qint64 perPixel = qMin<qint64>(pixels, limits.maxBytes / bytesPerPixel);
+    return qMin(limits.maxBytes, limits.baseBytes + perPixel * bytesPerPixel);
 }
 
 QString pictureNeedsMoreMemoryText(qint64 bytes)
@@ -424,14 +519,47 @@ PictureReaderRun lastPictureReaderRun()
     return g_lastRun;
 }
 
+QByteArray pictureReaderRequestArgument(const PictureReaderRequest& request)
+{
+    QByteArray argument = !request.search                        ? REQUEST_DECODE
+                          : request.how == PictureSearch::Enlarging ? REQUEST_ENLARGING
+                                                                    : REQUEST_ONCE;
+    if (request.search && request.wantImage)
+        argument += REQUEST_IMAGE;
+    return argument;
+}
+
+bool readPictureReaderRequest(const char* argument, PictureReaderRequest& request)
+{
+    const QByteArray text(argument);
+    const bool image = text.endsWith(REQUEST_IMAGE);
+    const QByteArray search = image ? text.chopped(int(qstrlen(REQUEST_IMAGE))) : text;
+    request = PictureReaderRequest();
+    request.wantImage = image;
+    if (search == REQUEST_DECODE && !image)
+        request.wantImage = true;
+    else if (search == REQUEST_ONCE || search == REQUEST_ENLARGING)
+        request.search = true;
+    else
+        return false;
+    request.how = search == REQUEST_ENLARGING ? PictureSearch::Enlarging : PictureSearch::Once;
+    return true;
+}
+
 BoundedImage decodeInChild(const QByteArray& bytes)
+{
+    return runPictureReader(bytes, PictureReaderRequest(), nullptr).read;
+}
+
+PictureSearchResult runPictureReader(const QByteArray& bytes, const PictureReaderRequest& request,
+                                     const PictureReadCancel* cancel)
 {
     const PictureReaderLimits limits = g_limits;
     PictureReaderRun run;
     run.count = g_lastRun.count + 1;
     g_lastRun = run;
-    BoundedImage failed;
-    failed.refusal = pictureDecoderFailedText();
+    PictureSearchResult result;
+    result.read.refusal = pictureDecoderFailedText();
 
     const int input = inputFile(bytes);
     int answers[2] = {-1, -1};
@@ -440,28 +568,34 @@ BoundedImage decodeInChild(const QByteArray& bytes)
         spdlog::error("The picture reader cannot be given the picture: {}", std::strerror(errno));
         if (input >= 0)
             close(input);
-        return failed;
+        return result;
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limits.wallSeconds);
-    const pid_t child = startReader(input, answers[1], limits);
+    const pid_t child = startReader(input, answers[1], limits, request);
     close(input);
     close(answers[1]);
     if (child < 0)
     {
         close(answers[0]);
-        return failed;
+        return result;
     }
     run.started = true;
 
-    AnswerPipe pipe(answers[0], deadline);
+    AnswerPipe pipe(answers[0], deadline, cancel);
     Answer answer = readAnswers(pipe, run);
     close(answers[0]);
     int status = 0;
     rusage usage = {};
-    const bool endedByItself = !pipe.timedOut() && waitForChild(child, deadline, status, usage);
-    if (pipe.timedOut())
-        waitForChild(child, Clock::now(), status, usage);
+    const bool waited = !pipe.timedOut() && !pipe.cancelled();
+    const ChildEnd end = waited ? waitForChild(child, deadline, cancel, status, usage)
+                                : waitForChild(child, Clock::now(), nullptr, status, usage);
     g_lastRun = run;
+    if (pipe.cancelled() || end == ChildEnd::Cancelled)
+    {
+        PictureSearchResult cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
 
     static bool toldUnlocked = false;
     if (answer.lockTold && !run.filesLocked && !toldUnlocked)
@@ -478,9 +612,13 @@ BoundedImage decodeInChild(const QByteArray& bytes)
     }
     // A whole answer counts even when the child was ended afterwards for hanging at its exit.
     if (answer.complete)
-        return answer.read;
-    BoundedImage result;
-    result.refusal = failure(endedByItself, status, usage, answer, run, limits);
+    {
+        result.read = answer.read;
+        result.decoded = answer.decoded;
+        result.symbols = answer.symbols;
+        return result;
+    }
+    result.read.refusal = failure(waited && end == ChildEnd::ByItself, status, usage, answer, run, limits);
     return result;
 }
 
@@ -576,9 +714,32 @@ void answerOutOfMemory()
     writeAnswer(ANSWER_OUT_OF_MEMORY);
 }
 
+void answerSymbols(const QVector<FoundSymbol>& symbols)
+{
+    int told = 0;
+    for (const FoundSymbol& symbol : symbols)
+    {
+        const QByteArray format = symbol.format.toUtf8();
+        const QByteArray text = symbol.text.toUtf8();
+        const QByteArray addOn = symbol.metadata.value(QLatin1String(ADDON_METADATA_KEY)).toString().toUtf8();
+        if (format.size() > MAX_FORMAT_BYTES || text.size() > MAX_SYMBOL_TEXT_BYTES || addOn.size() > MAX_ADDON_BYTES)
+            continue;
+        if (told++ == MAX_FOUND_SYMBOLS)
+            return;
+        writeAnswer(ANSWER_SYMBOL) && writeText(format) && writeText(text) && writeText(addOn);
+    }
+}
+
+void answerSearched(const QSize& size)
+{
+    writeAnswer(ANSWER_SEARCHED) && writeAnswer(qint32(size.width())) && writeAnswer(qint32(size.height()));
+}
+
 bool answerImage(const QImage& image)
 {
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage::Format format = image.format() == QImage::Format_ARGB32_Premultiplied ? image.format()
+                                  : image.hasAlphaChannel()                             ? QImage::Format_ARGB32
+                                                                                         : QImage::Format_RGB32;
     if (!writeAnswer(ANSWER_IMAGE) || !writeAnswer(qint32(image.width())) || !writeAnswer(qint32(image.height())) ||
         !writeAnswer(qint32(format)))
         return false;

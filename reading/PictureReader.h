@@ -9,6 +9,7 @@
 
 #include "reading/ImageLimit.h"
 #include "reading/PictureConfinement.h"
+#include "reading/PictureSearch.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -33,12 +34,9 @@ struct PictureReaderLimits
 void setPictureReaderLimits(const PictureReaderLimits& limits);
 PictureReaderLimits pictureReaderLimits();
 
-/// The child as the parent starts it: the reader's path and its arguments, and its environment.
-QByteArrayList pictureReaderCommand(const PictureReaderLimits& limits);
-QByteArrayList pictureReaderEnvironment();
-
-/// The memory a child may take for a picture of `pixels` declared pixels (0 when the size is not yet known).
-qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels);
+/// The memory a child may take for a picture of `pixels` declared pixels (0 when the size is not yet known), whose
+/// decoder takes `decoderBytesPerPixel` more for each pixel (PictureFormat::decoderBytesPerPixel).
+qint64 pictureMemoryLimit(const PictureReaderLimits& limits, qint64 pixels, int decoderBytesPerPixel = 0);
 
 /// "The picture needs more memory than %1 MB to read".
 QString pictureNeedsMoreMemoryText(qint64 bytes);
@@ -51,6 +49,27 @@ QString pictureDecoderFailedText();
 /// much memory or time, a failed decoder), or a null image and no refusal when the bytes hold no readable picture.
 /// The child makes the same checks of the format and the size as the caller made before it.
 BoundedImage decodeInChild(const QByteArray& bytes);
+
+/// What a child is asked besides decoding the picture.
+struct PictureReaderRequest
+{
+    bool search = false;                 ///< the picture is searched for barcodes, and the symbols come back
+    PictureSearch how = PictureSearch::Once;
+    bool wantImage = true;               ///< the picture comes back (the last size searched)
+};
+
+/// The request as the child's last argument, and the argument back as a request (false for no request of ours).
+QByteArray pictureReaderRequestArgument(const PictureReaderRequest& request);
+bool readPictureReaderRequest(const char* argument, PictureReaderRequest& request);
+
+/// The child as the parent starts it: the reader's path and its arguments, and its environment.
+QByteArrayList pictureReaderCommand(const PictureReaderLimits& limits, const PictureReaderRequest& request);
+QByteArrayList pictureReaderEnvironment();
+
+/// Decodes the bytes in a child and, when asked, searches them there. Every wait (the child's answers, its end) gives
+/// up within a tenth of a second of the cancel, which ends the child's process group at once.
+PictureSearchResult runPictureReader(const QByteArray& bytes, const PictureReaderRequest& request,
+                                     const PictureReadCancel* cancel);
 
 /// How the last child ended: for the log and for tests.
 struct PictureReaderRun
@@ -87,5 +106,10 @@ void answerPeakMemory();
 void answerRefusal(const BoundedImage& refusal);
 void answerNoPicture();
 void answerOutOfMemory();
-/// The picture as 32-bit pixels (ARGB32, or RGB32 where it has no alpha channel).
+/// The symbols the search found: at most MAX_FOUND_SYMBOLS, each with its format, its text and its add-on, every
+/// length bounded; a symbol longer than the bounds is left out.
+void answerSymbols(const QVector<FoundSymbol>& symbols);
+/// The picture was decoded and searched at this size, and no pixel comes back.
+void answerSearched(const QSize& size);
+/// The picture as 32-bit pixels (ARGB32, premultiplied or not, or RGB32 where it has no alpha channel).
 bool answerImage(const QImage& image);

@@ -2,18 +2,21 @@
 // from its standard input and answers on its standard output (reading/PictureReader.h), never shows anything and has
 // no crash handler: a decoder that crashes ends only this process.
 //
-// Arguments: CPU-SECONDS BASE-BYTES BYTES-PER-PIXEL MAX-BYTES, the limits of PictureReaderLimits; PARENT, the process
-// that started it; LEFT-OUT, the part of its confinement it leaves out (LeftOutConfinement, 0 for none).
+// Arguments: CPU-SECONDS BASE-BYTES BYTES-PER-PIXEL MAX-BYTES, the limits of PictureReaderLimits; REQUEST
+// (PictureReaderRequest): the picture alone, or its search and what comes back of it; PARENT, the process that
+// started it; LEFT-OUT, the part of its confinement it leaves out (LeftOutConfinement, 0 for none).
 #include "reading/PictureReader.h"
 
 #include "reading/PictureConfinement.h"
 #include "reading/PictureFormats.h"
+#include "reading/SymbolSearch.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QThreadPool>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -121,13 +124,13 @@ qint64 pixelsOf(const QSize& size)
     return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 
-// Whether the decoder failed for memory: it said so, or the picture's 32-bit pixels alone do not fit in what the limit
-// leaves (a refused allocation does not always leave a word behind).
-bool failedForMemory(const QSize& size)
+// Whether the decoder failed for memory: it said so, or the picture's 32-bit pixels and the decoder's own pixels do not
+// fit in what the limit leaves (a refused allocation does not always leave a word behind).
+bool failedForMemory(const QSize& size, int decoderBytesPerPixel)
 {
     if (g_allocationRefused || errno == ENOMEM)
         return true;
-    void* pixels = std::malloc(size_t(4 * pixelsOf(size)));
+    void* pixels = std::malloc(size_t((4 + decoderBytesPerPixel) * pixelsOf(size)));
     std::free(pixels);
     return pixels == nullptr;
 }
@@ -136,9 +139,12 @@ bool failedForMemory(const QSize& size)
 
 int main(int argc, char** argv)
 {
-    if (argc != 7 || !endPictureReaderWithParent(pid_t(std::atoi(argv[5]))))
+    if (argc != 8 || !endPictureReaderWithParent(pid_t(std::atoi(argv[6]))))
         return EXIT_USAGE;
-    const auto leftOut = LeftOutConfinement(std::atoi(argv[6]));
+    PictureReaderRequest request;
+    if (!readPictureReaderRequest(argv[5], request))
+        return EXIT_USAGE;
+    const auto leftOut = LeftOutConfinement(std::atoi(argv[7]));
     PictureReaderLimits limits;
     limits.cpuSeconds = std::atoi(argv[1]);
     limits.baseBytes = std::strtoll(argv[2], nullptr, 10);
@@ -173,8 +179,10 @@ int main(int argc, char** argv)
         application = std::make_unique<QGuiApplication>(applicationArgc, applicationArgv);
     loadDecoders(headers.format->decoder, document);
 
-    const auto limitMemory = [&limits](const QSize& size) {
-        const qint64 limit = limitPictureReaderMemory(pictureMemoryLimit(limits, pixelsOf(size)), limits.maxBytes);
+    const int decoderBytesPerPixel = headers.format->decoderBytesPerPixel;
+    const auto limitMemory = [&limits, decoderBytesPerPixel](const QSize& size) {
+        const qint64 limit = limitPictureReaderMemory(
+            pictureMemoryLimit(limits, pixelsOf(size), decoderBytesPerPixel), limits.maxBytes);
         if (limit > 0)
             answerMemoryLimit(limit);
         return limit > 0;
@@ -187,14 +195,35 @@ int main(int argc, char** argv)
     answerFiltered(filtered);
 
     errno = 0;
-    const BoundedImage read = decodePicture(bytes, headers, limitMemory);
-    answerPeakMemory();
+    BoundedImage read = decodePicture(bytes, headers, limitMemory);
     if (!read.refusal.isEmpty())
+    {
+        answerPeakMemory();
         answerRefusal(read);
-    else if (read.image.isNull() && failedForMemory(read.size))
-        answerOutOfMemory();
-    else if (read.image.isNull())
-        answerNoPicture();
+        return 0;
+    }
+    if (read.image.isNull())
+    {
+        answerPeakMemory();
+        if (failedForMemory(read.size, decoderBytesPerPixel))
+            answerOutOfMemory();
+        else
+            answerNoPicture();
+        return 0;
+    }
+    if (request.search)
+    {
+        // Qt converts and scales a large picture on its thread pool; each thread's stack counts against the memory
+        // limit, so a few threads do, however many processors the machine has.
+        QThreadPool::globalInstance()->setMaxThreadCount(qMin(QThreadPool::globalInstance()->maxThreadCount(), 4));
+        prepareForSearch(read.image);
+        if (read.image.isNull())
+            outOfMemory();
+        answerSymbols(searchImage(read.image, request.how));
+    }
+    answerPeakMemory();
+    if (!request.wantImage)
+        answerSearched(read.image.size());
     else if (!answerImage(read.image))
         return EXIT_USAGE;
     return 0;

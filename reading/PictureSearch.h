@@ -22,6 +22,9 @@ struct FoundSymbol
     QVariantMap metadata; ///< the result's metadata, keyed by QZXing's names ("UPC_EAN_EXTENSION" for an add-on)
 };
 
+/// The enlarging search ends once a side of the picture passes this many pixels.
+inline constexpr int MAX_ENLARGED_SIDE = 1024;
+
 /// How the decoded picture is searched.
 enum class PictureSearch
 {

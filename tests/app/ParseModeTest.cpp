@@ -1,5 +1,6 @@
 // The parse mode, run through the built program: exported barcodes read back, and each refusal.
 #include "ProgramRun.h"
+#include "reading/PictureFormats.h"
 #include "reading/PictureReader.h"
 #include "tests/support/CraftedImages.h"
 #include "tests/support/HostilePictures.h"
@@ -237,7 +238,9 @@ TEST(ParseMode, PicturesThatCrashHangOrFillTheirDecoderEndInOneLineWithinTheRead
         ASSERT_TRUE(Testing::writeHostilePicture(picture, path));
         Testing::OpenedFiles watch(Testing::namedPaths(picture));
         const qint64 pixels = qint64(picture.declared.width()) * picture.declared.height();
-        const qint64 memoryLimit = pictureMemoryLimit(limits, pixels);
+        // The limit holds the decoder's own need beside the picture (WebP's).
+        const PictureFormat* format = pictureFormat(picture.bytes.left(64));
+        const qint64 memoryLimit = pictureMemoryLimit(limits, pixels, format ? format->decoderBytesPerPixel : 0);
         struct Way
         {
             const char* name;
@@ -315,4 +318,79 @@ TEST(ParseMode, TheReaderEndsWithTheProgram)
     if (!endedWithTheProgram)
         syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
     close(handle);
+}
+
+TEST(ParseMode, AStopRequestEndsTheReaderAtOnceAndExitsWithOne)
+{
+    // A picture whose search takes minutes; each stop signal comes once the reader runs.
+    ProgramScratch scratch;
+    const QString tiles = scratch.path("tiles.png");
+    QFile file(tiles);
+    const QByteArray bytes = Testing::finderPatternTiles(2000, 16);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        QProcess program;
+        program.setProcessEnvironment(scratch.environment());
+        program.start(programPath(), {"--parse", tiles});
+        ASSERT_TRUE(program.waitForStarted());
+        // The reader, the program's child, is found in the program's list of children (its main thread reads).
+        const QString children = QStringLiteral("/proc/%1/task/%1/children").arg(program.processId());
+        QString reader;
+        QElapsedTimer waiting;
+        waiting.start();
+        while (reader.isEmpty() && program.state() == QProcess::Running && waiting.elapsed() < 60'000)
+        {
+            QFile list(children);
+            for (const QByteArray& pid : list.open(QIODevice::ReadOnly) ? list.readAll().split(' ') : QByteArrayList())
+            {
+                QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+                if (!pid.trimmed().isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().startsWith("tessara-pict"))
+                    reader = QString::fromLatin1(pid.trimmed());
+            }
+            program.waitForFinished(10);
+        }
+        ASSERT_FALSE(reader.isEmpty());
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(kill(pid_t(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(60'000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        // At once rather than at the end of the search (its CPU limit is 10 s); the margin is for a loaded machine.
+        EXPECT_LT(timer.elapsed(), 8'000);
+        // The program ended its reader and waited for it: nothing of it is left.
+        EXPECT_FALSE(QFileInfo::exists("/proc/" + reader));
+        EXPECT_FALSE(QString::fromUtf8(program.readAllStandardOutput()).contains("BARCODE"));
+    }
+}
+
+TEST(ParseMode, APictureWithAlphaTakesNoMoreMemoryThanWithout)
+{
+    // 8000 x 8000 pixels, 256 MB once decoded as 32-bit pixels: the search's smooth scaling premultiplies a picture
+    // with alpha into a second copy, unless the picture is premultiplied in place first.
+    ProgramScratch scratch;
+    const PictureReaderLimits limits = pictureReaderLimits();
+    const qint64 bound = pictureMemoryLimit(limits, qint64(8000) * 8000);
+    qint64 peaks[2] = {0, 0};
+    for (const bool alpha : {false, true})
+    {
+        SCOPED_TRACE(alpha ? "RGBA" : "RGB");
+        const QString path = scratch.path(alpha ? "rgba.png" : "rgb.png");
+        QFile file(path);
+        const QByteArray bytes = Testing::blackPng(8000, 8000, alpha);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const ProgramResult result =
+            scratch.runCommand({"python3", "-c", MEASURE, programPath(), "--parse", path}, scratch.environment());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_FALSE(result.out.contains("[error]")) << result.out.toStdString();
+        peaks[alpha] = measuredPeak(result);
+        ASSERT_GT(peaks[alpha], 0) << result.out.toStdString();
+        EXPECT_LT(peaks[alpha], bound);
+    }
+    // A second copy would take 256 MB more.
+    EXPECT_LT(peaks[1] - peaks[0], 64 << 20);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Importing a barcode from a picture: Ctrl+I opens the import popup, a QR Code picture pasted from the clipboard
-# shows its data, Import adds it to the library and opens it; a picture without a barcode cannot be imported; Escape
-# closes the popup and the menus come back.
+# Importing a barcode from a picture: Ctrl+I opens the import popup, a picture that takes long to read is read while
+# the popup stays usable and gives way to the next one pasted, a QR Code picture pasted from the clipboard shows its
+# data, Import adds it to the library and opens it; a picture without a barcode cannot be imported; Escape closes the
+# popup and the menus come back.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/popups_lib.sh"
 
@@ -52,11 +53,20 @@ done
 e2e_assert "Import is disabled at first" eval '! import_enabled'
 e2e_assert "the Import button is drawn disabled" eval '[ "$(e2e_pixel "$IMPORT_X" $((BUTTON_Y - 12)))" = F5F6F8 ]'
 
-# A QR Code of "hello", pasted: its symbology's name, an empty line and its data.
+# A picture tiled with QR finder patterns every 16 pixels keeps the barcode search busy until the reader's time is up;
+# the popup says it is reading, and a picture pasted meanwhile ends that reading. A QR Code of "hello", pasted: its
+# symbology's name, an empty line and its data; the reading that was ended never shows its result.
+convert -size 16x16 xc:white -fill black -draw "rectangle 0,0 13,13" -fill white -draw "rectangle 2,2 11,11" \
+    -fill black -draw "rectangle 4,4 9,9" "$E2E_DIR/finder.png"
+convert -size 2000x2000 tile:"$E2E_DIR/finder.png" -monochrome "$E2E_DIR/finders.png"
+e2e_clipboard "$E2E_DIR/finders.png" image/png
+e2e_key ctrl+v
+e2e_wait "the popup reading the picture" 20 raw_data_shows "Reading the picture"
 zint -b 58 -d hello --scale=4 --quietzones -o "$E2E_DIR/hello.png"
 e2e_clipboard "$E2E_DIR/hello.png" image/png
 e2e_key ctrl+v
 e2e_wait "the raw data 'hello'" 20 raw_data_shows hello
+e2e_wait "no picture reader left" 20 eval '! pgrep -x -P "$TESSARA_PID" tessara-picture >/dev/null'
 raw_data | grep -v '^[[:space:]]*$' | grep -v "RAW IMPORTED DATA" >"$E2E_DIR/raw.txt"
 [ "$(cat "$E2E_DIR/raw.txt")" = "$(printf 'QR Code\nhello')" ] || e2e_fail "the raw data reads: $(cat "$E2E_DIR/raw.txt")"
 # Three runs of text from the title down; between "QR Code" and "hello" lies one empty line, so the third starts

@@ -124,7 +124,7 @@ TestCase {
     function test_cancelWritesNothing() {
         var popup = openPopup();
         popup.importer.loadSourceImage(ImportTest.qrCodeImage("hello"));
-        verify(findItem(popup.contentItem, "importButton").enabled);
+        tryVerify(function () { return findItem(popup.contentItem, "importButton").enabled; });
         var cancel = findItem(popup.contentItem, "cancelButton");
         mouseClick(cancel, cancel.width / 2, cancel.height / 2);
         tryCompare(popup, "visible", false);

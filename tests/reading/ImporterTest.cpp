@@ -7,10 +7,12 @@
 #include "model/SavedBarcode.h"
 #include "reading/IBarcodeLibrary.h"
 #include "reading/ImageLimit.h"
+#include "reading/PictureFormats.h"
 #include "reading/PictureReader.h"
 #include "tests/support/CraftedImages.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/OpenedFiles.h"
+#include "tests/support/Processes.h"
 #include "tests/support/Readers.h"
 
 #include <QBuffer>
@@ -23,6 +25,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -82,6 +86,17 @@ qint64 peakMemory()
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
+}
+
+// Runs the event loop until the importer's reading in hand, if any, has ended and its result is shown.
+void settle(Importer& importer)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Bounded by the reader's wall clock; the margin is for a busy machine.
+    while (importer.reading() && timer.elapsed() < 120'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(importer.reading());
 }
 
 // zint 2.11's symbology number of QR Code (zint.h: BARCODE_QRCODE).
@@ -202,6 +217,7 @@ TEST_F(ImporterTest, SourcesOfTheImage)
     ASSERT_FALSE(symbol.isNull());
     const QString file = m_folder.filePath("symbol.png");
     ASSERT_TRUE(symbol.save(file));
+    // An outside picture changes the state twice: when its reading starts and when it ends.
     struct Case
     {
         const char* name;
@@ -210,11 +226,11 @@ TEST_F(ImporterTest, SourcesOfTheImage)
         QString rawData;
     };
     const Case cases[] = {
-        {"local file", [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(file)); }, 1, "QR Code\n\nhello"},
+        {"local file", [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(file)); }, 2, "QR Code\n\nhello"},
         {"missing file changes nothing",
          [&](Importer& i) { i.loadSourceImage(QUrl::fromLocalFile(m_folder.filePath("none.png"))); }, 0, ""},
-        {"image bytes", [&](Importer& i) { i.loadSourceImageData(pngBytes(symbol)); }, 1, "QR Code\n\nhello"},
-        {"unreadable bytes", [](Importer& i) { i.loadSourceImageData("not an image"); }, 1, "BARCODE NOT FOUND"},
+        {"image bytes", [&](Importer& i) { i.loadSourceImageData(pngBytes(symbol)); }, 2, "QR Code\n\nhello"},
+        {"unreadable bytes", [](Importer& i) { i.loadSourceImageData("not an image"); }, 2, "BARCODE NOT FOUND"},
         {"clipboard image",
          [&](Importer& i) {
              QGuiApplication::clipboard()->setImage(symbol);
@@ -229,7 +245,7 @@ TEST_F(ImporterTest, SourcesOfTheImage)
              QGuiApplication::clipboard()->setMimeData(mime);
              i.loadSourceImageFromClipboard();
          },
-         1, "QR Code\n\nhello"},
+         2, "QR Code\n\nhello"},
         {"clipboard without an image",
          [](Importer& i) {
              QGuiApplication::clipboard()->setText("text");
@@ -244,6 +260,7 @@ TEST_F(ImporterTest, SourcesOfTheImage)
         QSignalSpy source(importer.get(), &Importer::sourceImageChanged);
         QSignalSpy raw(importer.get(), &Importer::rawDataChanged);
         c.load(*importer);
+        settle(*importer);
         EXPECT_EQ(source.count(), c.sourceSignals);
         EXPECT_EQ(raw.count(), c.sourceSignals);
         EXPECT_EQ(importer->rawData(), c.rawData);
@@ -333,17 +350,83 @@ TEST_F(ImporterTest, APictureOfMoreThanTheBoundIsRefusedBeforeItIsDecoded)
         QSignalSpy raw(importer.get(), &Importer::rawDataChanged);
         QSignalSpy rendered(importer.get(), &Importer::renderedImageChanged);
         c.load(*importer);
+        settle(*importer);
         EXPECT_EQ(importer->rawData(), c.refusal);
         EXPECT_FALSE(importer->sourceImageValid());
         EXPECT_FALSE(importer->canImport());
         EXPECT_FALSE(importer->renderedImageValid());
         EXPECT_EQ(importer->name(), QString());
-        EXPECT_EQ(source.count(), 1);
-        EXPECT_EQ(raw.count(), 1);
-        EXPECT_EQ(rendered.count(), 1);
+        EXPECT_EQ(source.count(), 2);
+        EXPECT_EQ(raw.count(), 2);
+        EXPECT_EQ(rendered.count(), 2);
     }
     // Refused from the header: the pixels were never decoded.
     EXPECT_LT(peakMemory() - before, qint64(256) << 20);
+}
+
+TEST_F(ImporterTest, APictureIsReadWhileTheEventLoopRunsAndAReadingEndedFirstShowsNothing)
+{
+    // A JPEG whose empty scans keep its decoder busy far longer than the test waits; the reader's limits are raised
+    // so that it is still reading when it is ended.
+    PictureReaderLimits limits = pictureReaderLimits();
+    const PictureReaderLimits programLimits = limits;
+    limits.cpuSeconds = 120;
+    limits.wallSeconds = 120;
+    setPictureReaderLimits(limits);
+    QByteArray slow;
+    for (const Testing::HostilePicture& picture : Testing::hostilePictures(m_folder.path()))
+    {
+        if (qstrcmp(picture.name, "JPEG: progressive with 5,000 empty scans") == 0)
+            slow = picture.bytes;
+    }
+    ASSERT_FALSE(slow.isEmpty());
+    const QImage symbol = zintImage(ZINT_QR, "hello", 4);
+    struct Case
+    {
+        const char* name;
+        std::function<void(Importer&)> end;
+        QString rawData;
+    };
+    const Case cases[] = {
+        {"ended, as by Escape", [](Importer& i) { i.cancel(); }, QString()},
+        {"replaced by another picture", [&](Importer& i) { i.loadSourceImageData(pngBytes(symbol)); },
+         "QR Code\n\nhello"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto importer = makeImporter();
+        importer->loadSourceImageData(slow);
+        EXPECT_TRUE(importer->reading());
+        EXPECT_EQ(importer->rawData(), Importer::READING_TEXT);
+        EXPECT_FALSE(importer->sourceImageValid());
+        // The event loop goes on while the picture is read.
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(10);
+        QElapsedTimer waited;
+        waited.start();
+        while (ticks < 5 && waited.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_GE(ticks, 5);
+        ASSERT_TRUE(importer->reading());
+
+        c.end(*importer);
+        settle(*importer);
+        EXPECT_EQ(importer->rawData(), c.rawData);
+        // The ended reading's child is gone at once, and its thread hands its result back before it ends: once no
+        // thread of the importer is left, nothing more has come.
+        QSignalSpy raw(importer.get(), &Importer::rawDataChanged);
+        waited.restart();
+        while (!importer->findChildren<QThread*>().isEmpty() && waited.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(importer->findChildren<QThread*>().size(), 0);
+        EXPECT_EQ(Testing::pictureReaders(), 0);
+        EXPECT_EQ(raw.count(), 0);
+        EXPECT_EQ(importer->rawData(), c.rawData);
+    }
+    setPictureReaderLimits(programLimits);
 }
 
 TEST_F(ImporterTest, PicturesThatCrashHangOrFillTheirDecoderEndInOneLineWithinTheReadersLimits)
@@ -389,16 +472,19 @@ TEST_F(ImporterTest, PicturesThatCrashHangOrFillTheirDecoderEndInOneLineWithinTh
             QElapsedTimer timer;
             timer.start();
             load(*importer);
+            settle(*importer);
             // Bounded by the reader's wall clock; the margin is for a busy machine.
             EXPECT_LT(timer.elapsed(), (limits.wallSeconds + 30) * 1000);
-            EXPECT_EQ(raw.count(), 1);
+            EXPECT_EQ(raw.count(), 2);
             EXPECT_TRUE(importer->canImport() || !importer->rawData().contains('\n'))
                 << importer->rawData().toStdString();
             EXPECT_FALSE(importer->rawData().isEmpty());
             const PictureReaderRun run = lastPictureReaderRun();
             if (run.count > children && run.memoryLimit > 0)
             {
-                EXPECT_LE(run.memoryLimit, pictureMemoryLimit(limits, pixels));
+                const PictureFormat* format = pictureFormat(picture.bytes.left(64));
+                EXPECT_LE(run.memoryLimit,
+                          pictureMemoryLimit(limits, pixels, format ? format->decoderBytesPerPixel : 0));
                 // A child that was ended, or crashed, tells no peak; the kernel held it to the limit all the same.
                 EXPECT_LT(run.peakBytes, run.memoryLimit);
                 EXPECT_TRUE(run.filesLocked);

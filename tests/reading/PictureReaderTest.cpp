@@ -160,7 +160,11 @@ private:
 QMap<QString, QString> takeOverReader(const QString& picture, const PictureReaderLimits& limits,
                                       const Listeners& listeners, const QString& file)
 {
-    const QByteArrayList command = pictureReaderCommand(limits);
+    // The request of the parse mode: one search, and no pixels back.
+    PictureReaderRequest request;
+    request.search = true;
+    request.wantImage = false;
+    const QByteArrayList command = pictureReaderCommand(limits, request);
     QProcessEnvironment environment;
     for (const QByteArray& variable : pictureReaderEnvironment())
     {

@@ -1,5 +1,7 @@
 #include "tests/support/CraftedImages.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSysInfo>
 #include <QtEndian>
 #include <zlib.h>
@@ -96,15 +98,40 @@ QByteArray zlibRepeated(char byte, qint64 length)
     return stream;
 }
 
-QByteArray blackPng(int width, int height)
+QByteArray blackPng(int width, int height, bool alpha)
 {
-    // IHDR: width, height, bit depth 8, colour type 2 (RGB), compression, filter and interlace methods 0. Each row is
-    // its filter byte (0, none) and three zero bytes a pixel.
-    const QByteArray header =
-        bigEndian32(quint32(width)) + bigEndian32(quint32(height)) + QByteArray("\x08\x02\0\0\0", 5);
-    const qint64 rows = qint64(height) * (1 + 3 * qint64(width));
+    // IHDR: width, height, bit depth 8, colour type 2 (RGB) or 6 (RGBA), compression, filter and interlace methods 0.
+    // Each row is its filter byte (0, none) and three or four zero bytes a pixel.
+    const QByteArray header = bigEndian32(quint32(width)) + bigEndian32(quint32(height)) +
+                              QByteArray(alpha ? "\x08\x06\0\0\0" : "\x08\x02\0\0\0", 5);
+    const qint64 rows = qint64(height) * (1 + (alpha ? 4 : 3) * qint64(width));
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
            pngChunk("IDAT", zlibRepeated('\0', rows)) + pngChunk("IEND", QByteArray());
+}
+
+QByteArray finderPatternTiles(int side, int step)
+{
+    static const char* const FINDER[7] = {"1111111", "1000001", "1011101", "1011101", "1011101", "1000001", "1111111"};
+    const int module = qMax(1, step / 8);
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(1);
+    image.setColor(0, qRgb(0, 0, 0));
+    image.setColor(1, qRgb(255, 255, 255));
+    for (int y = 0; y < side; ++y)
+    {
+        const int row = y % step / module;
+        for (int x = 0; row < 7 && x < side; ++x)
+        {
+            const int column = x % step / module;
+            if (column < 7 && FINDER[row][column] == '1')
+                image.setPixel(x, y, 0);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QByteArray gifFile(const QSize& screen, const QRect& frame, const QByteArray& extensions)

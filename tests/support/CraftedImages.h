@@ -33,9 +33,13 @@ QByteArray pngChunk(const char* type, const QByteArray& data);
 /// A zlib stream (RFC 1950) of `length` copies of the byte, at most about 1/1000 of its length: one compressed MiB
 /// repeated, so that a gigabyte takes about 1 MB and is made in a moment.
 QByteArray zlibRepeated(char byte, qint64 length);
-/// A PNG of black 8-bit RGB pixels, which Qt decodes as 32-bit pixels. The rows are compressed once per MiB and
-/// repeated, so 16000 x 16000 pixels (768 MB of rows) take about 750 KB and are made in a moment.
-QByteArray blackPng(int width, int height);
+/// A PNG of black 8-bit RGB pixels, which Qt decodes as 32-bit pixels, or with `alpha` of transparent black RGBA
+/// pixels. The rows are compressed once per MiB and repeated, so 16000 x 16000 pixels (768 MB of rows) take about
+/// 750 KB and are made in a moment.
+QByteArray blackPng(int width, int height, bool alpha = false);
+/// A 1-bit PNG of side x side pixels tiled with QR finder patterns (7 x 7 modules of 1:1:3:1:1) every `step` pixels,
+/// a module step / 8 pixels wide: a few KB that keep QZXing's QR finder busy for minutes with a step of 16.
+QByteArray finderPatternTiles(int side, int step);
 
 /// A GIF of one frame with one pixel of data: the logical screen and the frame's place on it; `extensions` are
 /// the bytes of the blocks between the global colour table and the frame.

@@ -1,5 +1,6 @@
 // The import popup: an image dropped or pasted in is searched for a barcode; the barcode found is shown as the
-// program would draw it, with its decoded data, and Import adds it to the library and opens it in the editor.
+// program would draw it, with its decoded data, and Import adds it to the library and opens it in the editor. The
+// picture is read in the background: the popup says so in place of the data and stays usable meanwhile.
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as QQC2
 import QtQuick.Layouts 1.15
@@ -35,6 +36,9 @@ QQC2.Popup {
     modal: true
     focus: true
     padding: 0
+
+    // Escape, Cancel or a click outside: a picture still being read is given up, and its result never shown.
+    onClosed: importer.cancel()
 
     background: Rectangle {
         color: "white"
