@@ -54,8 +54,10 @@ e2e_wait "the new barcode '$created' selected" 20 selected_now "$row"
 
 # F2 renames the selected tile in place; a taken name gets the library's number, and a banner says so.
 # The banner list hangs from the top of the scene, centred; its first banner's white box starts 40 px down. A banner
-# stays for a second: the window is held where the banner list lets it go, so that its last frame, with the banner,
-# stays on the screen while the test looks.
+# fades in and stays for a second, and on a busy machine a second can pass before a frame with it is drawn: the
+# window is held right after it has put on the screen the first frame drawn once the banner was in (its list's add
+# transition ended, the scene then synchronised), so that this frame stays there while the test looks. The X
+# platform asks whether a window needs a sync right after each frame of it has gone to the X server.
 banner_shown() { [ "$(e2e_probe 1000 $((E2E_TOP + 45)))" = "FFFFFF" ]; }
 # The name field takes the keyboard and then selects the name; on a busy machine keys typed before that would reach
 # the tiles, so the typing waits for the field.
@@ -66,12 +68,13 @@ rename_selected() {
     e2e_release
 }
 rename_selected
-e2e_hold "QQmlListModel::remove"
+e2e_hold_after "QQmlListModel::append" "QQuickItemViewTransitioner::finishedTransition" "QQuickRenderControl::sync" \
+    "QXcbWindow::needsSync"
 e2e_type "EAN-13"
 e2e_key Return
 e2e_wait "the renamed file 'EAN-13 1.json'" 20 test -f "$(e2e_library)/EAN-13 1.json"
 [ ! -e "$(e2e_library)/$created.json" ] || e2e_fail "the old file '$created.json' is still there"
-e2e_wait_held "the banner about to go"
+e2e_wait_held "the first frame with the banner in"
 e2e_assert "the banner is shown" banner_shown
 e2e_release
 e2e_wait "the banner to vanish" 20 eval '! banner_shown'

@@ -349,7 +349,32 @@ e2e_clipboard_end() {
 # attach short) after SKIP earlier arrivals. The program runs on meanwhile, also while gdb attaches (attach in the
 # background).
 e2e_hold() {
-    local location="$1" skip="${2:-0}" end=$((SECONDS + E2E_DEADLINE))
+    local location="$1" skip="${2:-0}"
+    e2e_gdb_start
+    e2e_gdb "attach $TESSARA_PID &" "break $location"
+    [ "$skip" -eq 0 ] || e2e_gdb "ignore 1 $skip"
+    e2e_gdb_placed 1 "$location"
+}
+
+# e2e_hold_after EARLIER... LOCATION: like e2e_hold, for the first thread that reaches LOCATION once each earlier point
+# has been reached in its turn, by any thread: a point that follows a sequence of events, such as the first frame on
+# the screen after a change. The earlier points hold nothing: gdb lets each thread go on at once. The breakpoints are
+# in place before gdb attaches, so that no point is reached before the one after it can be watched for.
+e2e_hold_after() {
+    local count=$# i=0 location
+    e2e_gdb_start
+    for location in "$@"; do
+        i=$((i + 1))
+        e2e_gdb "break $location"
+        [ "$i" -eq 1 ] || e2e_gdb "disable $i"
+        [ "$i" -eq "$count" ] || e2e_gdb "commands $i" "silent" "disable $i" "enable $((i + 1))" "continue" "end"
+    done
+    e2e_gdb "attach $TESSARA_PID &"
+    e2e_gdb_placed "$count" "$location after $(($# - 1)) earlier points"
+}
+
+# Starts gdb with what every hold needs; the caller then attaches it and sets the breakpoints.
+e2e_gdb_start() {
     [ -z "$E2E_GDB_PID" ] || e2e_fail "a hold is still in place"
     rm -f "$E2E_DIR/gdb-in" "$E2E_DIR/gdb-out"
     mkfifo "$E2E_DIR/gdb-in"
@@ -358,11 +383,18 @@ e2e_hold() {
     exec {E2E_GDB_FD}>"$E2E_DIR/gdb-in"
     E2E_GDB_ASKED=0
     e2e_gdb "set pagination off" "set confirm off" "set debuginfod enabled off" "set non-stop on" \
-        "set breakpoint pending on" "handle all nostop noprint pass" "attach $TESSARA_PID &" "break $location"
-    [ "$skip" -eq 0 ] || e2e_gdb "ignore 1 $skip"
-    # The breakpoint stays pending until gdb has read the program's symbols.
-    until e2e_gdb_ask "info breakpoints" && grep -Eq "^1 +breakpoint +keep +y +(0x|<MULTIPLE>)" "$E2E_DIR/gdb-answer"; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "gdb cannot hold at $location: $(tr '\n' '|' <"$E2E_DIR/gdb-answer")"
+        "set breakpoint pending on" "handle all nostop noprint pass"
+}
+
+# e2e_gdb_placed COUNT WHAT: waits until breakpoints 1 to COUNT are placed in the program (they stay pending until
+# gdb has read its symbols); the last of them is the one that holds.
+E2E_GDB_HOLDER=1
+e2e_gdb_placed() {
+    local count="$1" end=$((SECONDS + E2E_DEADLINE))
+    E2E_GDB_HOLDER="$count"
+    until e2e_gdb_ask "info breakpoints" &&
+        [ "$(grep -Ec "^[0-9]+ +breakpoint +keep +[yn] +(0x|<MULTIPLE>)" "$E2E_DIR/gdb-answer")" -eq "$count" ]; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "gdb cannot hold at $2: $(tr '\n' '|' <"$E2E_DIR/gdb-answer")"
         sleep 0.2
     done
 }
@@ -382,7 +414,7 @@ e2e_gdb_ask() {
 e2e_gdb() { printf '%s\n' "$@" >&"$E2E_GDB_FD"; }
 
 # True once a thread is held at the point of e2e_hold.
-e2e_held() { grep -Eq " hit Breakpoint 1(\.[0-9]+)?, " "$E2E_DIR/gdb-out"; }
+e2e_held() { grep -Eq " hit Breakpoint $E2E_GDB_HOLDER(\.[0-9]+)?, " "$E2E_DIR/gdb-out"; }
 
 # e2e_wait_held DESCRIPTION: waits until the program is held.
 e2e_wait_held() { e2e_wait "$1" "$E2E_DEADLINE" e2e_held; }
