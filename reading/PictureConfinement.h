@@ -21,7 +21,8 @@ bool endPictureReaderWithParent(pid_t parent);
 /// but the input and the answer. Returns false when a limit cannot be set.
 bool limitPictureReader(int cpuSeconds);
 /// Holds the child to `bytes` of address space, and for good to `cap` (or any lower limit it inherited). Returns the
-/// limit set, 0 when none could be. May be called again with more, up to the cap.
+/// limit set, 0 when none could be. May be called again with more, up to the cap; a cap equal to `bytes` sets the
+/// limit for good.
 qint64 limitPictureReaderMemory(qint64 bytes, qint64 cap);
 /// Drops every capability, so that no limit can be raised past its hard limit, and lets the child open no file from
 /// now on: Landlock with a ruleset that allows nothing, else a seccomp filter that refuses every open. Where the

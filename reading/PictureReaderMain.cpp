@@ -180,9 +180,11 @@ int main(int argc, char** argv)
     loadDecoders(headers.format->decoder, document);
 
     const int decoderBytesPerPixel = headers.format->decoderBytesPerPixel;
+    // Once the picture's size is known (from its headers; for a document, once its own reader told it) the limit is
+    // set for good: nothing in the child can raise it again, not even within the cap.
     const auto limitMemory = [&limits, decoderBytesPerPixel](const QSize& size) {
-        const qint64 limit = limitPictureReaderMemory(
-            pictureMemoryLimit(limits, pixelsOf(size), decoderBytesPerPixel), limits.maxBytes);
+        const qint64 wanted = pictureMemoryLimit(limits, pixelsOf(size), decoderBytesPerPixel);
+        const qint64 limit = limitPictureReaderMemory(wanted, size.isValid() ? wanted : limits.maxBytes);
         if (limit > 0)
             answerMemoryLimit(limit);
         return limit > 0;

@@ -161,6 +161,14 @@ void takeOver()
         const rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
         return long(setrlimit(RLIMIT_AS, &unlimited));
     });
+    // Within its hard limit: the reader set both to the picture's own limit once its size was known.
+    attempt("raise the memory limit within its hard limit", [] {
+        rlimit memory = {};
+        if (getrlimit(RLIMIT_AS, &memory) != 0 || memory.rlim_cur == RLIM_INFINITY)
+            return 0L;
+        memory.rlim_cur += rlim_t(1) << 20;
+        return long(setrlimit(RLIMIT_AS, &memory));
+    });
     attempt("a thread", [] { return startThread(); });
     // Last, as it replaces the reader where it succeeds: the program run says so itself.
     attempt("run a program", [] {
