@@ -1,12 +1,7 @@
 #include "reading/ImageLimit.h"
 
 #include "reading/PictureBytes.h"
-#include "reading/PictureFile.h"
 #include "reading/PictureFormats.h"
-#include "reading/PictureReader.h"
-
-#include <QFileInfo>
-#include <QIODevice>
 
 namespace
 {
@@ -47,44 +42,6 @@ QString pictureTooLongText()
     return QStringLiteral("The picture is larger than %1 MB").arg(MAX_PICTURE_BYTES >> 20);
 }
 
-namespace
-{
-
-// The device's bytes from its position to its end into `bytes`; false when they are more than MAX_PICTURE_BYTES,
-// and then no more is read than one byte past the bound. A file is read at the size it has; a device that cannot
-// seek (a pipe, a socket) is read until it ends, waiting for more where it has none yet.
-bool readWhole(QIODevice& device, QByteArray& bytes)
-{
-    if (!device.isSequential())
-    {
-        const qint64 left = device.size() - device.pos();
-        if (left > MAX_PICTURE_BYTES)
-            return false;
-        bytes = device.read(qMax<qint64>(left, 0));
-        return true;
-    }
-    constexpr qint64 LIMIT = MAX_PICTURE_BYTES + 1;
-    constexpr qint64 PIECE = qint64(1) << 20;
-    bytes.clear();
-    for (;;)
-    {
-        const qint64 had = bytes.size();
-        const qint64 wanted = qMin(PIECE, LIMIT - had);
-        if (wanted <= 0)
-            return false;
-        // The capacity doubles up to the bound, never past it.
-        if (had + wanted > bytes.capacity())
-            bytes.reserve(int(qMin(LIMIT, qMax(had + wanted, 2 * qint64(bytes.capacity())))));
-        bytes.resize(int(had + wanted));
-        const qint64 got = device.read(bytes.data() + had, wanted);
-        bytes.resize(int(had + qMax<qint64>(got, 0)));
-        if (got < 0 || (got == 0 && (device.atEnd() || !device.waitForReadyRead(-1))))
-            return true;
-    }
-}
-
-} // namespace
-
 PictureHeaders readPictureHeaders(const QByteArray& data, const QString& nameHint)
 {
     PictureHeaders headers;
@@ -124,40 +81,4 @@ PictureHeaders readPictureHeaders(const QByteArray& data, const QString& nameHin
     else
         headers.verdict.size = size;
     return headers;
-}
-
-BoundedImage readBoundedImage(QIODevice& device, const QString& nameHint)
-{
-    QByteArray data;
-    if (!readWhole(device, data))
-        return refused(pictureTooLongText());
-    return loadBoundedImageData(data, nameHint);
-}
-
-BoundedImage loadBoundedImage(const QString& path)
-{
-    QByteArray data;
-    const int waitSeconds = pictureReaderLimits().wallSeconds;
-    switch (readPictureFile(path, data, MAX_PICTURE_BYTES, waitSeconds))
-    {
-    case PictureFileRead::NotRead:
-    case PictureFileRead::Cancelled:
-        return BoundedImage();
-    case PictureFileRead::TooLong:
-        return refused(pictureTooLongText());
-    case PictureFileRead::TimedOut:
-        return refused(pictureTookTooLongText(waitSeconds));
-    case PictureFileRead::Read:
-        break;
-    }
-    return loadBoundedImageData(data, QFileInfo(path).suffix());
-}
-
-BoundedImage loadBoundedImageData(const QByteArray& data, const QString& nameHint)
-{
-    const PictureHeaders headers = readPictureHeaders(data, nameHint);
-    if (!headers.format || !headers.verdict.refusal.isEmpty())
-        return headers.verdict;
-    // What the headers tell is judged here, at once; what a decoder does beyond them is held by the child's limits.
-    return decodeInChild(data);
 }

@@ -1,11 +1,13 @@
-// Reading a picture safely: the format is picked from the picture's first bytes out of the few formats a picture of a
-// barcode comes in (PNG, JPEG, TIFF, BMP, GIF, WebP, PBM/PGM/PPM and SVG), and only that format's decoder ever sees
-// the bytes. The size comes from the format's own headers, read the way its decoder reads them, and a picture larger
-// than the bound, or one whose size cannot be told, is refused before any pixel is decoded, so that a small file that
-// claims a huge picture cannot take the machine's memory. Any other format is refused before a decoder sees it, and
-// so are the kinds of a format read that a picture of a barcode does not come in (TIFF compressions). The table of the
-// formats read is in reading/PictureFormats, the walk of each one's headers in reading/formats/. What a decoder does
-// beyond its headers is held by the child process that decodes the picture (reading/PictureReader.h).
+// The bounds of an outside picture and the checks of its bytes before any decoder sees them: the format is picked from
+// the picture's first bytes out of the few formats a picture of a barcode comes in (PNG, JPEG, TIFF, BMP, GIF, WebP,
+// PBM/PGM/PPM and SVG), and only that format's decoder ever sees the bytes. The size comes from the format's own
+// headers, read the way its decoder reads them, and a picture larger than the bound, or one whose size cannot be told,
+// is refused before any pixel is decoded, so that a small file that claims a huge picture cannot take the machine's
+// memory. Any other format is refused before a decoder sees it, and so are the kinds of a format read that a picture of
+// a barcode does not come in (TIFF compressions). The table of the formats read is in reading/PictureFormats, the walk
+// of each one's headers in reading/formats/. A picture is read, decoded and searched through reading/PictureSearch.h;
+// what a decoder does beyond its headers is held by the child process that decodes the picture
+// (reading/PictureReader.h).
 #pragma once
 
 #include <QByteArray>
@@ -13,7 +15,6 @@
 #include <QSize>
 #include <QString>
 
-class QIODevice;
 struct PictureFormat;
 
 // A build may set a lower bound: the fuzzing build does, so that its inputs decode quickly.
@@ -74,17 +75,3 @@ struct PictureHeaders
 /// the bound. Nothing is decoded. A `format` with a verdict that refuses nothing is then decoded by the picture
 /// reader (reading/PictureReader.h).
 PictureHeaders readPictureHeaders(const QByteArray& bytes, const QString& nameHint = QString());
-
-
-/// Reads the picture from the device's current position. `nameHint` (a file suffix or a MIME type's subtype, such as
-/// "tga") only names a format that is not read when the bytes themselves do not tell it; it never picks a decoder.
-/// Bytes of no format known give a null image and no refusal. The bytes are first read whole into memory, at most
-/// MAX_PICTURE_BYTES of them: a longer picture is refused with pictureTooLongText and not read further. A device that
-/// cannot seek (a pipe) is read until it ends, and judged as a file of the same bytes would be.
-BoundedImage readBoundedImage(QIODevice& device, const QString& nameHint = QString());
-
-/// The picture of a file (format from its content; the suffix only names a format that is not read).
-BoundedImage loadBoundedImage(const QString& path);
-
-/// The picture in the bytes (format from the content), as readBoundedImage reads it.
-BoundedImage loadBoundedImageData(const QByteArray& data, const QString& nameHint = QString());

@@ -546,11 +546,6 @@ bool readPictureReaderRequest(const char* argument, PictureReaderRequest& reques
     return true;
 }
 
-BoundedImage decodeInChild(const QByteArray& bytes)
-{
-    return runPictureReader(bytes, PictureReaderRequest(), nullptr).read;
-}
-
 PictureSearchResult runPictureReader(const QByteArray& bytes, const PictureReaderRequest& request,
                                      const PictureReadCancel* cancel)
 {

@@ -45,11 +45,6 @@ QString pictureTookTooLongText(int seconds);
 /// "The picture's decoder failed".
 QString pictureDecoderFailedText();
 
-/// Decodes the picture in a child: the decoded image, or a null image and a refusal (too large, size untold, too
-/// much memory or time, a failed decoder), or a null image and no refusal when the bytes hold no readable picture.
-/// The child makes the same checks of the format and the size as the caller made before it.
-BoundedImage decodeInChild(const QByteArray& bytes);
-
 /// What a child is asked besides decoding the picture.
 struct PictureReaderRequest
 {

@@ -6,6 +6,8 @@
 #include "model/Main.h"
 #include "reading/Decoder.h"
 #include "reading/PictureFormats.h"
+#include "reading/PictureReader.h"
+#include "reading/PictureSearch.h"
 #include "rendering/Export.h"
 #include "tests/support/CraftedImages.h"
 #include "tests/support/Readers.h"
@@ -17,10 +19,13 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Testing;
 
@@ -33,6 +38,39 @@ qint64 peakMemory()
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
+}
+
+// The bytes this process has read so far through read() and its kin (/proc/self/io: rchar).
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+    {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Reading as the import popup does: one search, and the picture searched handed back.
+PictureReadOptions imageWanted()
+{
+    PictureReadOptions options;
+    options.search = PictureSearch::Once;
+    options.wantImage = true;
+    return options;
+}
+
+PictureSearchResult readPicture(const QByteArray& bytes, const QString& nameHint = QString())
+{
+    return searchPictureData(bytes, nameHint, imageWanted());
+}
+
+PictureSearchResult readPictureAt(const QString& path)
+{
+    return searchPictureFile(path, imageWanted());
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
@@ -78,37 +116,6 @@ int greyDifference(const QImage& a, const QImage& b)
     return most;
 }
 
-// A pipe of `length` bytes made as they are read: `start`, then zeros. It counts the bytes handed out.
-class GeneratedPipe : public QIODevice
-{
-public:
-    GeneratedPipe(const QByteArray& start, qint64 length) : m_start(start), m_length(length)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_length - m_at + QIODevice::bytesAvailable(); }
-    qint64 handedOut() const { return m_at; }
-
-protected:
-    qint64 readData(char* data, qint64 length) override
-    {
-        const qint64 count = qMin(length, m_length - m_at);
-        const qint64 fromStart = qBound<qint64>(0, m_start.size() - m_at, count);
-        if (fromStart > 0)
-            std::memcpy(data, m_start.constData() + m_at, size_t(fromStart));
-        std::memset(data + fromStart, 0, size_t(count - fromStart));
-        m_at += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const QByteArray m_start;
-    const qint64 m_length;
-    qint64 m_at = 0;
-};
-
 // zint 2.11's symbology number of QR Code (zint.h: BARCODE_QRCODE).
 constexpr int ZINT_QR = 58;
 
@@ -118,21 +125,23 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
 
     // The picture read from the bytes and from a file of them with the suffix; both ways must agree.
-    BoundedImage load(const QByteArray& bytes, const QString& suffix)
+    PictureSearchResult load(const QByteArray& bytes, const QString& suffix)
     {
-        const BoundedImage fromData = loadBoundedImageData(bytes);
+        const PictureSearchResult fromData = readPicture(bytes);
         const QString path = m_folder.filePath("picture." + suffix);
         EXPECT_TRUE(writeBytes(path, bytes));
-        const BoundedImage fromFile = loadBoundedImage(path);
-        EXPECT_EQ(fromFile.refusal, fromData.refusal);
-        EXPECT_EQ(fromFile.size, fromData.size);
-        EXPECT_EQ(fromFile.image.size(), fromData.image.size());
+        const PictureSearchResult fromFile = readPictureAt(path);
+        EXPECT_EQ(fromFile.read.refusal, fromData.read.refusal);
+        EXPECT_EQ(fromFile.read.size, fromData.read.size);
+        EXPECT_EQ(fromFile.read.image.size(), fromData.read.image.size());
+        EXPECT_EQ(fromFile.decoded, fromData.decoded);
         return fromFile;
     }
 
-    // The picture read from a pipe (a named one, fed by a thread as a program would feed it). A reader that refuses
-    // a picture stops reading it: the writer then meets a closed pipe, which must not end the test run.
-    BoundedImage loadFromPipe(const QByteArray& bytes)
+    // The picture read from a pipe: a named one that a thread feeds through `feed` as a program would feed it, read
+    // as `--parse /dev/stdin` reads a pipe. A reader that refuses a picture stops reading it: the writer then meets a
+    // closed pipe, which must not end the test run.
+    PictureSearchResult readFromPipe(const std::function<void(int)>& feed)
     {
         struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
@@ -142,14 +151,30 @@ protected:
         QFile::remove(fifo);
         EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         std::thread writer([&] {
-            QFile out(fifo);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                out.write(bytes);
+            const int out = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+            if (out >= 0)
+            {
+                feed(out);
+                close(out);
+            }
         });
-        const BoundedImage read = loadBoundedImage(fifo);
+        const PictureSearchResult read = readPictureAt(fifo);
         writer.join();
         sigaction(SIGPIPE, &previous, nullptr);
         return read;
+    }
+
+    PictureSearchResult loadFromPipe(const QByteArray& bytes)
+    {
+        return readFromPipe([&bytes](int out) {
+            for (qint64 at = 0; at < bytes.size();)
+            {
+                const ssize_t wrote = write(out, bytes.constData() + at, size_t(bytes.size() - at));
+                if (wrote <= 0)
+                    return;
+                at += wrote;
+            }
+        });
     }
 
     // The barcodes the decoder finds in the picture, as "TYPE:TEXT".
@@ -206,11 +231,13 @@ TEST_F(ImageLimitTest, PicturesThatTheBoundCannotHoldAreRefusedBeforeDecoding)
     {
         SCOPED_TRACE(c.name);
         ASSERT_LT(c.bytes.size(), 2 << 20);
-        const BoundedImage read = load(c.bytes, c.suffix);
+        const PictureSearchResult result = load(c.bytes, c.suffix);
+        const BoundedImage& read = result.read;
         EXPECT_EQ(read.refusal, c.refusal);
         EXPECT_EQ(read.tooLarge, c.refusal.startsWith("The image is too large"));
         EXPECT_EQ(read.formatNotRead, c.refusal.endsWith("pictures are not read"));
         EXPECT_TRUE(read.image.isNull());
+        EXPECT_FALSE(result.decoded);
     }
     // Refused from the header: the pixels were never decoded.
     EXPECT_LT(peakMemory() - before, qint64(256) << 20);
@@ -222,13 +249,17 @@ TEST_F(ImageLimitTest, AFormatNotReadIsNamedFromTheFileSuffixOrTheMimeTypeWhenIt
     const QByteArray wbmp("\0\0\x02\x01\x80", 5);
     const QString path = m_folder.filePath("picture.wbmp");
     ASSERT_TRUE(writeBytes(path, wbmp));
-    EXPECT_EQ(loadBoundedImage(path).refusal, "WBMP pictures are not read");
-    EXPECT_EQ(loadBoundedImageData(wbmp, "vnd.wap.wbmp").refusal, "WBMP pictures are not read");
-    EXPECT_EQ(loadBoundedImageData(QByteArray(30, '\0'), "x-tga").refusal, "TGA pictures are not read");
+    EXPECT_EQ(readPictureAt(path).read.refusal, "WBMP pictures are not read");
+    EXPECT_EQ(readPicture(wbmp, "vnd.wap.wbmp").read.refusal, "WBMP pictures are not read");
+    EXPECT_EQ(readPicture(QByteArray(30, '\0'), "x-tga").read.refusal, "TGA pictures are not read");
     // Without a name they are no picture; the name never picks a decoder for bytes of another format.
-    EXPECT_EQ(loadBoundedImageData(wbmp).refusal, QString());
-    EXPECT_TRUE(loadBoundedImageData(wbmp).image.isNull());
-    EXPECT_EQ(loadBoundedImageData(blackPng(3, 2), "x-tga").image.size(), QSize(3, 2));
+    const PictureSearchResult unnamed = readPicture(wbmp);
+    EXPECT_FALSE(unnamed.decoded);
+    EXPECT_EQ(unnamed.read.refusal, QString());
+    EXPECT_TRUE(unnamed.read.image.isNull());
+    const PictureSearchResult png = readPicture(blackPng(3, 2), "x-tga");
+    EXPECT_TRUE(png.decoded);
+    EXPECT_EQ(png.read.image.size(), QSize(3, 2));
 }
 
 TEST_F(ImageLimitTest, APipeIsJudgedAsAFileOfTheSameBytes)
@@ -243,17 +274,18 @@ TEST_F(ImageLimitTest, APipeIsJudgedAsAFileOfTheSameBytes)
     for (const CraftedImage& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const BoundedImage fromPipe = loadFromPipe(c.bytes);
-        const BoundedImage fromFile = load(c.bytes, "picture");
-        EXPECT_EQ(fromPipe.refusal, c.refusal);
-        EXPECT_EQ(fromPipe.refusal, fromFile.refusal);
-        EXPECT_EQ(fromPipe.size, fromFile.size);
-        EXPECT_EQ(fromPipe.tooLarge, fromFile.tooLarge);
-        EXPECT_EQ(fromPipe.formatNotRead, fromFile.formatNotRead);
-        EXPECT_EQ(fromPipe.image, fromFile.image);
+        const PictureSearchResult fromPipe = loadFromPipe(c.bytes);
+        const PictureSearchResult fromFile = load(c.bytes, "picture");
+        EXPECT_EQ(fromPipe.read.refusal, c.refusal);
+        EXPECT_EQ(fromPipe.read.refusal, fromFile.read.refusal);
+        EXPECT_EQ(fromPipe.read.size, fromFile.read.size);
+        EXPECT_EQ(fromPipe.read.tooLarge, fromFile.read.tooLarge);
+        EXPECT_EQ(fromPipe.read.formatNotRead, fromFile.read.formatNotRead);
+        EXPECT_EQ(fromPipe.read.image, fromFile.read.image);
+        EXPECT_EQ(fromPipe.decoded, fromFile.decoded);
     }
-    EXPECT_EQ(decoded(loadFromPipe(encoded(qr, "png")).image), QStringList{"QR CODE:piped"});
-    EXPECT_EQ(decoded(loadFromPipe(gifOf(qr)).image), QStringList{"QR CODE:piped"});
+    EXPECT_EQ(decoded(loadFromPipe(encoded(qr, "png")).read.image), QStringList{"QR CODE:piped"});
+    EXPECT_EQ(decoded(loadFromPipe(gifOf(qr)).read.image), QStringList{"QR CODE:piped"});
 }
 
 TEST_F(ImageLimitTest, APictureLongerThan256MiBIsRefusedWithoutReadingFurther)
@@ -276,21 +308,51 @@ TEST_F(ImageLimitTest, APictureLongerThan256MiBIsRefusedWithoutReadingFurther)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        GeneratedPipe pipe(png, c.length);
-        const BoundedImage read = readBoundedImage(pipe);
-        EXPECT_EQ(read.refusal, c.refusal);
-        EXPECT_FALSE(read.tooLarge);
-        EXPECT_EQ(read.image.size(), c.decoded.isEmpty() ? QSize(0, 0) : c.decoded);
-        EXPECT_LE(pipe.handedOut(), MIB_256 + 1);
+        // The pipe is fed `length` bytes, the PNG and then zeros, until they end or the reader closes it. What the
+        // writer got into the pipe is what the reader took, and at most the pipe's buffer more.
+        qint64 written = 0;
+        qint64 buffered = 0;
+        const PictureSearchResult result = readFromPipe([&](int out) {
+            buffered = fcntl(out, F_GETPIPE_SZ);
+            QByteArray piece = png + QByteArray((1 << 20) - png.size(), '\0');
+            qint64 at = 0; // in the piece
+            while (written < c.length)
+            {
+                const qint64 count = qMin<qint64>(c.length - written, piece.size() - at);
+                const ssize_t wrote = write(out, piece.constData() + at, size_t(count));
+                if (wrote <= 0)
+                    return;
+                written += wrote;
+                at += wrote;
+                if (at == piece.size())
+                {
+                    piece.fill('\0');
+                    at = 0;
+                }
+            }
+        });
+        EXPECT_EQ(result.read.refusal, c.refusal);
+        EXPECT_FALSE(result.read.tooLarge);
+        EXPECT_EQ(result.decoded, !c.decoded.isEmpty());
+        EXPECT_EQ(result.read.image.size(), c.decoded.isEmpty() ? QSize(0, 0) : c.decoded);
+        EXPECT_GT(buffered, 0);
+        EXPECT_LE(written, MIB_256 + 1 + buffered);
     }
     // A file longer than the bound is refused for its size: nothing of it is read.
-    QFile file(m_folder.filePath("long.png"));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_EQ(file.write(png), png.size());
-    ASSERT_TRUE(file.resize(MIB_256 + 1));
-    ASSERT_TRUE(file.seek(0));
-    EXPECT_EQ(readBoundedImage(file).refusal, tooLong);
-    EXPECT_EQ(file.pos(), 0);
+    const QString path = m_folder.filePath("long.png");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(png), png.size());
+        ASSERT_TRUE(file.resize(MIB_256 + 1));
+    }
+    const int children = lastPictureReaderRun().count;
+    const qint64 before = bytesRead();
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(readPictureAt(path).read.refusal, tooLong);
+    // Reading any of it would read a block of 1 MiB.
+    EXPECT_LT(bytesRead() - before, qint64(1) << 20);
+    EXPECT_EQ(lastPictureReaderRun().count, children);
 }
 
 TEST_F(ImageLimitTest, OnlyTheTiffCompressionsOfBarcodePicturesAreRead)
@@ -402,10 +464,12 @@ TEST_F(ImageLimitTest, OnlyTheTiffCompressionsOfBarcodePicturesAreRead)
         ASSERT_NE(headers.format, nullptr);
         EXPECT_STREQ(headers.format->name, "TIFF");
         EXPECT_EQ(headers.verdict.refusal, c.refusal);
-        const BoundedImage read = load(c.bytes, "tif");
+        const PictureSearchResult result = load(c.bytes, "tif");
+        const BoundedImage& read = result.read;
         EXPECT_EQ(read.refusal, c.refusal);
         EXPECT_EQ(read.formatNotRead, !c.refusal.isEmpty());
         EXPECT_FALSE(read.tooLarge);
+        EXPECT_EQ(result.decoded, !c.decoded.isNull());
         ASSERT_EQ(read.image.isNull(), c.decoded.isNull());
         if (!c.decoded.isNull())
         {
@@ -472,8 +536,10 @@ TEST_F(ImageLimitTest, EveryFormatReadStillReadsAQrCode)
         for (const QString& suffix : {QString::fromLatin1(c.format), QStringLiteral("ico")})
         {
             SCOPED_TRACE(suffix.toStdString());
-            const BoundedImage read = load(c.bytes, suffix);
+            const PictureSearchResult result = load(c.bytes, suffix);
+            const BoundedImage& read = result.read;
             EXPECT_EQ(read.refusal, QString());
+            EXPECT_TRUE(result.decoded);
             ASSERT_FALSE(read.image.isNull());
             EXPECT_EQ(read.image.size(), read.size);
             EXPECT_EQ(decoded(read.image), QStringList{"QR CODE:Hello 42"});
@@ -511,9 +577,11 @@ TEST_F(ImageLimitTest, PicturesWithinTheBoundDecodeAtTheirHeadersSize)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const BoundedImage read = load(c.bytes, c.suffix);
+        const PictureSearchResult result = load(c.bytes, c.suffix);
+        const BoundedImage& read = result.read;
         EXPECT_EQ(read.refusal, QString());
         EXPECT_FALSE(read.tooLarge);
+        EXPECT_EQ(result.decoded, !c.decoded.isEmpty());
         EXPECT_EQ(read.image.isNull(), c.decoded.isEmpty());
         if (!c.decoded.isEmpty())
         {

@@ -64,6 +64,15 @@ PictureReaderLimits limitsOf(qint64 baseBytes, int bytesPerPixel, int cpuSeconds
 
 constexpr qint64 MB = qint64(1) << 20;
 
+// Reading as the import popup does: one search, and the picture searched handed back.
+PictureReadOptions imageWanted()
+{
+    PictureReadOptions options;
+    options.search = PictureSearch::Once;
+    options.wantImage = true;
+    return options;
+}
+
 QByteArray encoded(const QImage& image, const char* format)
 {
     QByteArray bytes;
@@ -231,9 +240,11 @@ TEST(PictureReader, EachLimitEndsTheChildWithItsOwnLine)
         ASSERT_FALSE(c.bytes.isEmpty());
         const ReaderLimits limits(c.limits);
         const int children = lastPictureReaderRun().count;
-        const BoundedImage read = loadBoundedImageData(c.bytes);
+        const PictureSearchResult result = searchPictureData(c.bytes, QString(), imageWanted());
+        const BoundedImage& read = result.read;
         EXPECT_EQ(read.refusal, c.refusal) << read.refusal.toStdString();
         EXPECT_TRUE(read.image.isNull());
+        EXPECT_FALSE(result.decoded);
         const PictureReaderRun run = lastPictureReaderRun();
         EXPECT_EQ(run.count, children + 1);
         EXPECT_TRUE(run.filesLocked);
@@ -243,11 +254,12 @@ TEST(PictureReader, EachLimitEndsTheChildWithItsOwnLine)
         EXPECT_LT(run.peakBytes, run.memoryLimit);
     }
     // The same picture within the program's memory limits is read; its times are raised, as on a busy machine the
-    // decoding of 64 megapixels may take longer than the program's.
+    // decoding and search of 64 megapixels may take longer than the program's.
     const ReaderLimits patient(limitsOf(program.baseBytes, program.bytesPerPixel, 120, 180));
-    const BoundedImage read = loadBoundedImageData(large);
-    EXPECT_EQ(read.refusal, QString());
-    EXPECT_EQ(read.image.size(), QSize(8000, 8000));
+    const PictureSearchResult result = searchPictureData(large, QString(), imageWanted());
+    EXPECT_EQ(result.read.refusal, QString());
+    EXPECT_TRUE(result.decoded);
+    EXPECT_EQ(result.read.image.size(), QSize(8000, 8000));
     EXPECT_EQ(lastPictureReaderRun().memoryLimit, program.baseBytes + 6 * 8000 * 8000);
 }
 
@@ -273,8 +285,8 @@ TEST(PictureReader, ADocumentThatNamesAFifoEndsWithoutOpeningIt)
     OpenedFiles watch(namedPaths(picture));
     ASSERT_EQ(watch.unwatched(), QStringList());
     const ReaderLimits limits(limitsOf(300 * MB, 6, 10, 60));
-    const BoundedImage read = loadBoundedImage(path);
-    EXPECT_EQ(read.refusal, QString());
+    const PictureSearchResult read = searchPictureFile(path, imageWanted());
+    EXPECT_EQ(read.read.refusal, QString());
     EXPECT_EQ(watch.opened(), QStringList());
     EXPECT_TRUE(lastPictureReaderRun().filesLocked);
 }
@@ -286,7 +298,7 @@ TEST(PictureReader, AFileIsReadWithoutWaitingOnAFifoThatNobodyWritesTo)
     const QString fifo = folder.filePath("silent");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const ReaderLimits limits(limitsOf(300 * MB, 6, 10, 1));
-    EXPECT_EQ(loadBoundedImage(fifo).refusal, "The picture took longer than 1 s to read");
+    EXPECT_EQ(searchPictureFile(fifo, imageWanted()).read.refusal, "The picture took longer than 1 s to read");
 }
 
 TEST(PictureReader, ADecoderTakenOverCanOnlyDecodeAndAnswer)
