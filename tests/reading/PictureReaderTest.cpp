@@ -1,6 +1,7 @@
 #include "reading/PictureReader.h"
 
 #include "reading/ImageLimit.h"
+#include "tests/reading/ReaderLimits.h"
 #include "tests/support/CraftedImages.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/OpenedFiles.h"
@@ -37,20 +38,6 @@ HostilePicture hostilePicture(const QString& folder, const char* name)
     ADD_FAILURE() << "no crafted picture " << name;
     return HostilePicture{name, "", QByteArray(), QString(), {}, QSize()};
 }
-
-// Sets the reader's limits for the life of the object.
-class ReaderLimits
-{
-public:
-    explicit ReaderLimits(const PictureReaderLimits& limits) : m_saved(pictureReaderLimits())
-    {
-        setPictureReaderLimits(limits);
-    }
-    ~ReaderLimits() { setPictureReaderLimits(m_saved); }
-
-private:
-    const PictureReaderLimits m_saved;
-};
 
 PictureReaderLimits limitsOf(qint64 baseBytes, int bytesPerPixel, int cpuSeconds, int wallSeconds)
 {

@@ -7,6 +7,7 @@
 #include "reading/Decoder.h"
 #include "reading/PictureReader.h"
 #include "rendering/Export.h"
+#include "tests/reading/ReaderLimits.h"
 #include "tests/support/CraftedImages.h"
 #include "tests/support/Readers.h"
 
@@ -36,20 +37,6 @@ namespace
 constexpr qint64 MB = qint64(1) << 20;
 // zint 2.11's symbology number of QR Code (zint.h: BARCODE_QRCODE).
 constexpr int ZINT_QR = 58;
-
-// Sets the reader's limits for the life of the object.
-class ReaderLimits
-{
-public:
-    explicit ReaderLimits(const PictureReaderLimits& limits) : m_saved(pictureReaderLimits())
-    {
-        setPictureReaderLimits(limits);
-    }
-    ~ReaderLimits() { setPictureReaderLimits(m_saved); }
-
-private:
-    const PictureReaderLimits m_saved;
-};
 
 PictureReaderLimits timeLimits(int cpuSeconds, int wallSeconds)
 {
