@@ -43,14 +43,17 @@ ep_wait_text() {
 }
 
 # ep_catch_banner PATTERN COMMAND...: runs the command, which makes a banner appear, and reads the banner. A banner
-# stays for a second: the window is held where the banner list lets it go, so that its last frame, with the banner,
-# stays on the screen while the test reads it.
+# fades in and stays for a second, and on a busy machine a second can pass before a frame with it is drawn: the
+# window is held right after it has put on the screen the first frame drawn once the banner was in (its list's add
+# transition ended, the scene then synchronised), so that this frame stays there while the test reads it. The X
+# platform asks whether a window needs a sync right after each frame of it has gone to the X server.
 ep_catch_banner() {
     local pattern="$1"
     shift
-    e2e_hold "QQmlListModel::remove"
+    e2e_hold_after "QQmlListModel::append" "QQuickItemViewTransitioner::finishedTransition" "QQuickRenderControl::sync" \
+        "QXcbWindow::needsSync"
     "$@"
-    e2e_wait_held "the banner '$pattern' about to go"
+    e2e_wait_held "the first frame with the banner '$pattern' in"
     ep_root_snap
     ep_banner >"$E2E_DIR/read.txt" || true
     e2e_release
