@@ -13,11 +13,12 @@ PANEL_X=$((W - 250))
 ep_root_snap() { import -window root "$E2E_DIR/shot.png"; }
 
 # ep_text X Y W H [PSM [SCALE]]: the text in a rectangle of the last screenshot, as tesseract reads it (enlarged,
-# four times by default).
+# four times by default). Tesseract reads on one thread: its threads wait for each other by spinning, and on a busy
+# machine a reading with all of them takes a minute instead of a second or two.
 ep_text() {
     convert "$E2E_DIR/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -resize "${6:-400}%" \
         "$E2E_DIR/ocr.png"
-    tesseract "$E2E_DIR/ocr.png" - --psm "${5:-6}" 2>/dev/null | tr -s ' ' | sed '/^\s*$/d'
+    OMP_THREAD_LIMIT=1 tesseract "$E2E_DIR/ocr.png" - --psm "${5:-6}" 2>/dev/null | tr -s ' ' | sed '/^\s*$/d'
 }
 
 ep_status() { ep_text 0 $((H - 34)) 420 34 7; }
