@@ -2,7 +2,8 @@
 # shows (read by tesseract) and the settings file.
 
 # e2e_ocr X Y W H [negate|line]: the text shown in a rectangle of the last screenshot (e2e_snap), read at twice its
-# size; "negate" reads light text on a dark ground (the popups' titles), "line" one line of text (a field).
+# size; "negate" reads light text on a dark ground (the popups' titles), "line" one line of text (a field). Tesseract
+# reads on one thread: on a busy machine its threads spin waiting for each other, and a reading takes a minute.
 e2e_ocr() {
     local convert_args=() tesseract_args=()
     case "${5:-}" in
@@ -11,7 +12,7 @@ e2e_ocr() {
     esac
     convert "$E2E_DIR/shot.ppm" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray "${convert_args[@]}" \
         -resize 200% "$E2E_DIR/ocr.png"
-    tesseract "$E2E_DIR/ocr.png" - "${tesseract_args[@]}" 2>/dev/null
+    OMP_THREAD_LIMIT=1 tesseract "$E2E_DIR/ocr.png" - "${tesseract_args[@]}" 2>/dev/null
 }
 
 # e2e_shows X Y W H TEXT [negate|line]: the rectangle of a fresh screenshot shows TEXT (on one line).
