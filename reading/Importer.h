@@ -14,7 +14,6 @@
 #include <memory>
 
 class IBarcodeLibrary;
-struct BoundedImage;
 
 namespace BarcodesLib
 {
@@ -43,8 +42,6 @@ class Importer : public QObject
     Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
 
 public:
-    /// A side longer than this ends the enlarging.
-    static constexpr int MAX_SEARCH_SIDE = MAX_ENLARGED_SIDE;
     /// The text shown when no barcode was found.
     static const QString NOT_FOUND_TEXT;
     /// The text shown in place of the data while a picture is being read.
